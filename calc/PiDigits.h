@@ -1,0 +1,17 @@
+#pragma once
+// Pi to a given number of decimal places, by an integer spigot in base 10000.
+
+#include <cstdint>
+#include <vector>
+
+#include "forms/Text.h"
+
+// The text of pi to `count` decimals, cut off (not rounded): "3." followed by the decimals
+// for a count of 3 or more, and "3.14" for a count of 1 or 2.
+// Precondition: 1 <= count <= 9999 (not checked; the caller validates the count).
+forms::String CalcPIDigits(int32_t count);
+
+// The four-digit groups the spigot releases for `count`, one per pass, in order: 3141, 5926,
+// 5358, ... There are count / 4 + 1 of them. Exposed so that tests can check the groups
+// themselves (each must stay below 10000 to be a four-digit group).
+std::vector<int32_t> PiDigitGroups(int32_t count);

@@ -1,0 +1,16 @@
+#pragma once
+// The layer's string: UTF-16 on every platform, so that the program's texts mean the same
+// thing under Win32 (where wchar_t is 16 bits) and elsewhere.
+
+#include <string>
+
+namespace forms {
+
+using String = std::u16string;
+
+// UTF-8 <-> UTF-16, for sources, test messages and backends whose APIs speak UTF-8.
+// Ill-formed input is replaced by U+FFFD rather than refused: texts here are display text.
+std::string ToUtf8(const String& text);
+String FromUtf8(const std::string& text);
+
+}  // namespace forms

@@ -1,0 +1,63 @@
+#include "calc/PiDigits.h"
+
+#include <gtest/gtest.h>
+
+#include "MachinPi.h"
+
+namespace {
+
+// "3" and 10000 decimals, computed by Machin's formula (not by the spigot under test).
+const std::string& ReferencePi() {
+    static const std::string pi = MachinPi(10000);
+    return pi;
+}
+
+TEST(MachinPiTest, AgreesWithPublishedDigits) {
+    // Well-known digits: the first fifty, the six nines from decimal 762 on, and the last four of
+    // the first ten thousand.
+    EXPECT_EQ(ReferencePi().substr(0, 51), "314159265358979323846264338327950288419716939937510");
+    EXPECT_EQ(ReferencePi().substr(762, 6), "999999");
+    EXPECT_EQ(ReferencePi().size(), 10001u);
+    EXPECT_EQ(ReferencePi().substr(9997), "5678");
+}
+
+TEST(PiDigitsTest, EveryCountAgreesWithMachin) {
+    std::vector<int> wrong;
+    for (int count = 1; count <= 9999; ++count) {
+        const std::string expected = count < 3 ? "3.14" : "3." + ReferencePi().substr(1, static_cast<size_t>(count));
+        if (forms::ToUtf8(CalcPIDigits(count)) != expected) wrong.push_back(count);
+    }
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " counts give wrong digits, the first " << wrong.front();
+}
+
+TEST(PiDigitsTest, SmallCounts) {
+    const struct {
+        int count;
+        const char16_t* result;
+    } cases[] = {
+        {1, u"3.14"},  {2, u"3.14"},       {3, u"3.141"},           {4, u"3.1415"},
+        {5, u"3.14159"}, {8, u"3.14159265"}, {12, u"3.141592653589"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CalcPIDigits(c.count), c.result) << "count " << c.count;
+}
+
+TEST(PiDigitsTest, GroupsAtLargestCountAreFourDigitGroupsOfPi) {
+    // Run in the sanitizer build too, where any signed overflow on the way traps.
+    const std::vector<int32_t> groups = PiDigitGroups(9999);
+    ASSERT_EQ(groups.size(), 2500u);
+    for (size_t i = 0; i < groups.size(); ++i) {
+        ASSERT_GE(groups[i], 0) << "group " << i;
+        ASSERT_LT(groups[i], 10000) << "group " << i;
+        ASSERT_EQ(groups[i], std::stoi(ReferencePi().substr(4 * i, 4))) << "group " << i;
+    }
+}
+
+TEST(PiDigitsTest, LargestCountIsOneLineOfDigits) {
+    const forms::String result = CalcPIDigits(9999);
+    ASSERT_EQ(result.size(), 10001u);
+    EXPECT_EQ(result.substr(0, 2), u"3.");
+    EXPECT_EQ(result.find_first_not_of(u"0123456789", 2), forms::String::npos);
+    EXPECT_EQ(CalcPIDigits(9999), result) << "a second call must give the same text";
+}
+
+}  // namespace
