@@ -1,0 +1,66 @@
+#pragma once
+// The application object: creates the forms, runs the message loop until the main form
+// closes, and handles failures that escape from event handlers.
+
+#include <exception>
+#include <memory>
+
+#include "forms/Component.h"
+#include "forms/Form.h"
+
+namespace forms {
+
+class TApplication final : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    // Prepares the platform: the common controls and the screen's density.
+    void Initialize();
+
+    // Whether the main form's own window carries the program's taskbar button.
+    bool MainFormOnTaskBar() const { return mainFormOnTaskBar_; }
+    void SetMainFormOnTaskBar(bool onTaskBar) { mainFormOnTaskBar_ = onTaskBar; }
+
+    // The program's name, from its executable's file name: the caption of failure messages.
+    String Title() const;
+
+    // Makes a form of class T owned by the application and stores it in `form`. The first
+    // form made becomes the main form. If the form cannot be made, the failure is shown and
+    // Run has nothing to run.
+    template <class T>
+    void CreateForm(T*& form) {
+        try {
+            form = new T(this);
+            if (!mainForm_) mainForm_ = form;
+        } catch (const std::exception& e) {
+            form = nullptr;
+            createFailed_ = true;
+            HandleException(e);
+        }
+    }
+
+    TForm* MainForm() const { return mainForm_; }
+
+    // Shows the main form and dispatches messages until it closes. When a form could not be
+    // made, ends the program with exit code 1 instead: there is nothing to run.
+    void Run();
+    // Dispatches the messages already waiting, then returns.
+    void ProcessMessages();
+    // Ends Run once the messages already waiting have been dispatched.
+    void Terminate();
+
+    // Shows a failure that escaped from an event handler, then lets the program go on.
+    void HandleException(const std::exception& e);
+
+private:
+    TForm* mainForm_ = nullptr;
+    bool mainFormOnTaskBar_ = false;
+    bool createFailed_ = false;
+    bool terminated_ = false;
+};
+
+// The program's one application object.
+extern TApplication* const Application;
+
+}  // namespace forms

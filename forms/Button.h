@@ -1,0 +1,22 @@
+#pragma once
+// A push button. A click, by mouse or by the space bar when it has the focus, raises OnClick
+// with the button as the sender. A button here is never a dialog's default or cancel button:
+// Enter and Escape elsewhere on the form do not press it.
+
+#include "forms/Control.h"
+
+namespace forms {
+
+class TButton final : public TControl {
+public:
+    explicit TButton(TForm& parent);
+
+    String Caption() const;
+    void SetCaption(const String& caption);
+
+    TNotifyEvent OnClick;
+    // Raises OnClick, as a click would.
+    void Click();
+};
+
+}  // namespace forms

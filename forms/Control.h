@@ -1,0 +1,59 @@
+#pragma once
+// What every control on a form has: a place on the form, a font, a colour and, for those that
+// take the keyboard, a position in the tab order. Positions and sizes are in pixels of the
+// screen, within the form's client area.
+
+#include <memory>
+
+#include "forms/Color.h"
+#include "forms/Component.h"
+#include "forms/Font.h"
+
+namespace forms {
+
+class TForm;
+
+class TControl : public TComponent {
+public:
+    ~TControl() override;
+
+    TForm* Parent() const { return parent_; }
+
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    virtual void SetBounds(int left, int top, int width, int height);
+
+    const TFont& Font() const { return font_; }
+    virtual void SetFont(const TFont& font);
+
+    // The background; controls start with the one their kind usually has.
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+
+    // Whether the control takes the keyboard focus (labels do not).
+    virtual bool CanFocus() const { return true; }
+    // 0 for the first control that Tab reaches; the form keeps the order.
+    int TabOrder() const { return tabOrder_; }
+    void SetTabOrder(int order);
+    bool Focused() const;
+    void SetFocus();
+
+    // The backend's part: the native control and what it holds.
+    struct Impl;
+    Impl& Native() const { return *impl_; }
+
+protected:
+    TControl(TForm& parent, TColor color);
+
+    std::unique_ptr<Impl> impl_;
+
+private:
+    TForm* parent_;
+    TFont font_;
+    TColor color_;
+    int tabOrder_ = 0;
+};
+
+}  // namespace forms

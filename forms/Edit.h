@@ -1,0 +1,23 @@
+#pragma once
+// A single-line input field.
+
+#include "forms/Control.h"
+
+namespace forms {
+
+class TEdit final : public TControl {
+public:
+    explicit TEdit(TForm& parent);
+
+    String Text() const;
+    void SetText(const String& text);
+
+    // The most characters the field admits, whether typed or pasted; 0 for no limit of its own.
+    int MaxLength() const { return maxLength_; }
+    void SetMaxLength(int maxLength);
+
+private:
+    int maxLength_ = 0;
+};
+
+}  // namespace forms

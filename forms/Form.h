@@ -1,0 +1,89 @@
+#pragma once
+// A top-level window whose layout, captions and settings come from a form description, a
+// resource named after the form's class (see FormDescription.h). A class derived from TForm
+// names itself and its event handlers; the description names the controls to make, and the
+// handlers each control event runs. The derived class then binds its fields to the controls by
+// name with FindComponent<T>.
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "forms/Color.h"
+#include "forms/Component.h"
+#include "forms/Font.h"
+
+namespace forms {
+
+class TControl;
+
+enum class TFormBorderStyle {
+    bsSizeable,  // resizable frame with minimise and maximise boxes
+    bsDialog,    // fixed-size dialog frame with the close box alone
+};
+
+enum class TPosition {
+    poDefault,        // where the system puts new windows
+    poDesktopCenter,  // centred on the desktop when first shown
+};
+
+// The handlers a form class offers to its description, by name.
+using TEventHandlers = std::vector<std::pair<String, TNotifyEvent>>;
+
+class TForm : public TComponent {
+public:
+    ~TForm() override;
+
+    String Caption() const;
+    void SetCaption(const String& caption);
+
+    TFormBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TFormBorderStyle style);
+    TPosition Position() const { return position_; }
+    void SetPosition(TPosition position) { position_ = position; }
+
+    int ClientWidth() const;
+    int ClientHeight() const;
+    void SetClientSize(int width, int height);
+
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+    // The font the controls start from.
+    const TFont& Font() const { return font_; }
+    void SetFont(const TFont& font);
+
+    // The density the layout is at: the screen's, once the description has been scaled to it.
+    int PixelsPerInch() const { return pixelsPerInch_; }
+
+    bool Visible() const;
+    void Show();
+    // Hides the form; closing the application's main form ends the application's Run.
+    void Close();
+
+    // The control that has (or, while the form is inactive, will get back) the focus.
+    TControl* ActiveControl() const;
+    // The focusable controls in tab order.
+    std::vector<TControl*> TabOrderList() const;
+    // Moves the focus to the next (or previous) control in tab order, wrapping around.
+    void SelectNext(bool forward);
+
+    // The backend's part: the native window and what it holds.
+    struct Impl;
+    Impl& Native() const { return *impl_; }
+
+protected:
+    // Makes the window from the description resource named className, binding each event in
+    // it to the handler of that name. FormDescriptionError when the description is missing or
+    // malformed, naming the line at fault.
+    TForm(TComponent* Owner, const String& className, const TEventHandlers& handlers);
+
+private:
+    std::unique_ptr<Impl> impl_;
+    TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
+    TPosition position_ = TPosition::poDefault;
+    TColor color_ = TColor::clBtnFace;
+    TFont font_;
+    int pixelsPerInch_;
+};
+
+}  // namespace forms

@@ -1,0 +1,20 @@
+#pragma once
+// Builds a form from its parsed description: for the backends' TForm constructors. Every
+// length and font height in the description is at its PixelsPerInch and is scaled to the
+// form's own density on the way in.
+
+#include "forms/Form.h"
+#include "forms/FormDescription.h"
+
+namespace forms {
+
+// FormDescriptionError, naming the line, for an object of another class than className, an
+// unknown class or property, a value of the wrong kind or out of range, a second control of
+// the same name, or an event naming a handler the form does not have.
+void LoadForm(TForm& form, const FormObject& description, const String& className,
+              const TEventHandlers& handlers);
+
+// value * to / from, rounded half away from zero: how lengths follow the screen's density.
+int ScaleLength(int value, int to, int from);
+
+}  // namespace forms

@@ -1,0 +1,32 @@
+#pragma once
+// A multi-line text area. Lines wrap at the memo's width; Lines is its content as a line list.
+
+#include "forms/Control.h"
+#include "forms/Strings.h"
+
+namespace forms {
+
+enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+class TMemo final : public TControl {
+public:
+    explicit TMemo(TForm& parent);
+    ~TMemo() override;
+
+    // The memo's lines, read from and written to the control itself.
+    TStrings& Lines() { return *lines_; }
+
+    // A read-only memo can be scrolled, and its text selected and copied, but not changed.
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool readOnly);
+
+    TScrollStyle ScrollBars() const { return scrollBars_; }
+    void SetScrollBars(TScrollStyle scrollBars);
+
+private:
+    std::unique_ptr<TStrings> lines_;
+    bool readOnly_ = false;
+    TScrollStyle scrollBars_ = TScrollStyle::ssNone;
+};
+
+}  // namespace forms
