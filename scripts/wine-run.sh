@@ -19,13 +19,16 @@ export WINEDEBUG=-all
 # No Mono or Gecko prompts, and no menu entries written outside the prefix.
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 
-song_font=/usr/share/fonts/truetype/arphic/uming.ttc
+# The prefix's font folder gets the faces the window names: Wine does not find its own Tahoma
+# (from fonts-wine) by itself here.
+fonts=(/usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf
+       /usr/share/fonts/truetype/arphic/uming.ttc)
 
 make_prefix() {
     rm -rf "$WINEPREFIX"
     wine wineboot --init >/dev/null 2>&1
     wineserver -w
-    ln -sf "$song_font" "$WINEPREFIX/drive_c/windows/Fonts/uming.ttc"
+    ln -sf "${fonts[@]}" "$WINEPREFIX/drive_c/windows/Fonts/"
     # regedit wants a UTF-16 file for the Chinese face name.
     local reg="$WINEPREFIX/calcpi.reg"
     printf '%s\r\n' \

@@ -1,0 +1,135 @@
+#include "forms/FormDescription.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using forms::FormDescriptionError;
+using forms::FormValue;
+using forms::ParseFormDescription;
+
+TEST(FormDescriptionTest, ReadsObjectsPropertiesAndEveryKindOfValue) {
+    const auto form = ParseFormDescription(
+        "\xEF\xBB\xBF# a comment\r\n"
+        "object MainForm: TMainForm\r\n"
+        "  Caption = \"\xE7\xA1\xAE\xE5\xAE\x9A \\\"quoted\\\" \\\\\"\n"
+        "  Font.Height = -14\n"
+        "  Big = 2147483647\n"
+        "  Small = -2147483648\n"
+        "\n"
+        "  BorderStyle = bsDialog\n"
+        "  Font.Style = [fsBold, fsItalic]\n"
+        "    # indented comment\n"
+        "  object Edit1: TEdit\n"
+        "    Lines = [\"\", \"a, b\"]\n"
+        "    Empty = []\n"
+        "  end\n"
+        "  object Button1 : TButton\n"
+        "  end\n"
+        "end\n");
+
+    EXPECT_EQ(form.name, "MainForm");
+    EXPECT_EQ(form.className, "TMainForm");
+    EXPECT_EQ(form.line, 2);
+    ASSERT_EQ(form.properties.size(), 6u);
+
+    const auto& caption = form.properties[0];
+    EXPECT_EQ(caption.name, "Caption");
+    EXPECT_EQ(caption.line, 3);
+    EXPECT_EQ(caption.value.kind, FormValue::Kind::Text);
+    EXPECT_EQ(caption.value.text, u"确定 \"quoted\" \\");
+
+    EXPECT_EQ(form.properties[1].name, "Font.Height");
+    EXPECT_EQ(form.properties[1].value.kind, FormValue::Kind::Integer);
+    EXPECT_EQ(form.properties[1].value.integer, -14);
+    EXPECT_EQ(form.properties[2].value.integer, 2147483647);
+    EXPECT_EQ(form.properties[3].value.integer, -2147483647 - 1);
+
+    EXPECT_EQ(form.properties[4].value.kind, FormValue::Kind::Identifier);
+    EXPECT_EQ(form.properties[4].value.text, u"bsDialog");
+    EXPECT_EQ(form.properties[4].line, 8);
+
+    const auto& style = form.properties[5].value;
+    ASSERT_EQ(style.kind, FormValue::Kind::List);
+    ASSERT_EQ(style.items.size(), 2u);
+    EXPECT_EQ(style.items[1].text, u"fsItalic");
+
+    ASSERT_EQ(form.children.size(), 2u);
+    const auto& edit = form.children[0];
+    EXPECT_EQ(edit.name, "Edit1");
+    EXPECT_EQ(edit.className, "TEdit");
+    EXPECT_EQ(edit.line, 11);
+    ASSERT_EQ(edit.properties.size(), 2u);
+    ASSERT_EQ(edit.properties[0].value.items.size(), 2u);
+    EXPECT_EQ(edit.properties[0].value.items[0].text, u"");
+    EXPECT_EQ(edit.properties[0].value.items[1].text, u"a, b");
+    EXPECT_TRUE(edit.properties[1].value.items.empty());
+    EXPECT_EQ(form.children[1].name, "Button1");
+    EXPECT_TRUE(form.children[1].properties.empty());
+}
+
+TEST(FormDescriptionTest, MalformedTextNamesTheLineAtFault) {
+    const struct {
+        const char* text;
+        int line;
+        const char* saying;  // part of the message
+    } cases[] = {
+        {"", 0, "no object"},
+        {"# only a comment\n", 0, "no object"},
+        {"Caption = \"x\"\n", 1, "outside any object"},
+        {"object F: TF\n  Caption \"x\"\nend\n", 2, "'='"},
+        {"object F: TF\n  Caption =\nend\n", 2, "expected a value"},
+        {"object F: TF\n  Caption = \"open\nend\n", 2, "closing"},
+        {"object F: TF\n  Caption = \"a\\nb\"\nend\n", 2, "escape"},
+        {"object F: TF\n  Width = 2147483648\nend\n", 2, "32-bit"},
+        {"object F: TF\n  Width = -2147483649\nend\n", 2, "32-bit"},
+        {"object F: TF\n  Width = 12px\nend\n", 2, "integer"},
+        {"object F: TF\n  Width = -\nend\n", 2, "digits"},
+        {"object F: TF\n  Style = [a, b\nend\n", 2, "']'"},
+        {"object F: TF\n  Style = [a,]\nend\n", 2, "value"},
+        {"object F: TF\n  Width = 1 2\nend\n", 2, "unexpected text"},
+        {"object F: TF\n  Width = 1\n  Width = 2\nend\n", 3, "twice"},
+        {"object F: TF\n  Font. = 1\nend\n", 2, "after '.'"},
+        {"object F TF\nend\n", 1, "':'"},
+        {"object F:\nend\n", 1, "class"},
+        {"object : TF\nend\n", 1, "name"},
+        {"object F: TF\n  object E: TEdit\n  end\n", 1, "no \"end\""},
+        {"end\n", 1, "without an object"},
+        {"object F: TF\nend\nobject G: TG\nend\n", 3, "after the end"},
+        {"object F: TF\n  = 5\nend\n", 2, "property name"},
+        {"object F: TF\n  Caption = 'x'\nend\n", 2, "expected a value"},
+        {"object F: TF\nend extra\n", 2, "unexpected text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            ParseFormDescription(c.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const FormDescriptionError& e) {
+            EXPECT_EQ(e.Line(), c.line) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.saying), std::string::npos) << e.what();
+            if (c.line > 0) {
+                EXPECT_NE(std::string(e.what()).find("line " + std::to_string(c.line) + ":"), std::string::npos)
+                    << e.what();
+            }
+        }
+    }
+}
+
+// The program's own description, as the build compiles it in.
+TEST(FormDescriptionTest, TheMainWindowsDescriptionIsWellFormed) {
+    std::ifstream file(CALCPI_MAIN_FORM_DESCRIPTION, std::ios::binary);
+    ASSERT_TRUE(file) << CALCPI_MAIN_FORM_DESCRIPTION;
+    std::stringstream text;
+    text << file.rdbuf();
+    const auto form = ParseFormDescription(text.str());
+    EXPECT_EQ(form.className, "TCalcPIForm");
+    std::vector<std::string> names;
+    for (const auto& child : form.children) names.push_back(child.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"InputLabel", "Label1", "NEdit", "Button1", "Button2", "PiOutMemo"}));
+}
+
+}  // namespace

@@ -1,0 +1,266 @@
+// CalcPI.exe as the user gets it: started as a process of its own, ended through its window,
+// and its resources read back out of the file.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "tests/ui/Probe.h"
+
+namespace {
+
+// CalcPI.exe sits in the build tree beside this program's folder: ../../ui/CalcPI.exe.
+std::wstring ProgramPath() {
+    std::wstring self(MAX_PATH, L'\0');
+    self.resize(GetModuleFileNameW(nullptr, self.data(), MAX_PATH));
+    std::wstring dir = self.substr(0, self.find_last_of(L"\\/"));    // tests/ui
+    dir = dir.substr(0, dir.find_last_of(L"\\/"));                    // tests
+    return dir.substr(0, dir.find_last_of(L"\\/")) + L"\\ui\\CalcPI.exe";
+}
+
+struct WindowSearch {
+    DWORD process;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK FindMainWindow(HWND window, LPARAM lParam) {
+    auto* search = reinterpret_cast<WindowSearch*>(lParam);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != search->process || !IsWindowVisible(window) || probe::Text(window) != L"Valdrix") return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+// A running CalcPI.exe; ended at the latest when this goes out of scope.
+class RunningProgram {
+public:
+    explicit RunningProgram(const std::wstring& arguments = L"") {
+        std::wstring commandLine = L"\"" + ProgramPath() + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        const auto started = std::chrono::steady_clock::now();
+        if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info_))
+            return;
+        WindowSearch search{info_.dwProcessId};
+        for (int tries = 0; tries < 600 && !search.found; ++tries) {
+            EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&search));
+            if (!search.found) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        window_ = search.found;
+        startToWindow_ = std::chrono::steady_clock::now() - started;
+    }
+    ~RunningProgram() {
+        if (!info_.hProcess) return;
+        if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(info_.hProcess, 99);
+        CloseHandle(info_.hProcess);
+        CloseHandle(info_.hThread);
+    }
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    HWND Window() const { return window_; }
+    HWND Child(const std::wstring& text) const { return probe::ChildWithText(window_, text); }
+    HWND Focus() const {
+        GUITHREADINFO gui{};
+        gui.cbSize = sizeof gui;
+        GetGUIThreadInfo(info_.dwThreadId, &gui);
+        return gui.hwndFocus;
+    }
+    double SecondsToWindow() const { return std::chrono::duration<double>(startToWindow_).count(); }
+
+    // The exit code, or nothing if the program is still running after the wait.
+    std::optional<DWORD> ExitCode(DWORD waitMilliseconds = 30000) const {
+        if (WaitForSingleObject(info_.hProcess, waitMilliseconds) != WAIT_OBJECT_0) return std::nullopt;
+        DWORD code = 0;
+        GetExitCodeProcess(info_.hProcess, &code);
+        return code;
+    }
+
+private:
+    PROCESS_INFORMATION info_{};
+    HWND window_ = nullptr;
+    std::chrono::steady_clock::duration startToWindow_{};
+};
+
+TEST(ProgramTest, EveryWayOfClosingEndsTheProgramWithExitCodeZero) {
+    const struct {
+        const char* way;
+        void (*close)(const RunningProgram&);
+    } ways[] = {
+        {"退出", [](const RunningProgram& p) { PostMessageW(p.Child(L"退出"), BM_CLICK, 0, 0); }},
+        {"close box", [](const RunningProgram& p) { PostMessageW(p.Window(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+        {"Alt+F4", [](const RunningProgram& p) {
+             // As the keyboard delivers it: to the focused control, with the Alt key down.
+             PostMessageW(p.Focus(), WM_SYSKEYDOWN, VK_F4, 1 | (KF_ALTDOWN << 16));
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        RunningProgram program;
+        ASSERT_NE(program.Window(), nullptr);
+        ASSERT_NE(program.Focus(), nullptr);
+        way.close(program);
+        EXPECT_EQ(program.ExitCode(), std::optional<DWORD>(0));
+    }
+}
+
+TEST(ProgramTest, ArgumentsChangeNothing) {
+    RunningProgram program(L"9999 /x \"--places=5\"");
+    ASSERT_NE(program.Window(), nullptr);
+    HWND memo = nullptr;
+    for (HWND child = GetWindow(program.Window(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (probe::Style(child) & ES_MULTILINE) memo = child;
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(probe::Text(memo), L"\r\n");
+    EXPECT_NE(program.Child(L"1"), nullptr) << "the input still shows 1";
+    PostMessageW(program.Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(program.ExitCode(), std::optional<DWORD>(0));
+}
+
+TEST(ProgramTest, StartsInTheForegroundWithItsTaskbarButton) {
+    RunningProgram program;
+    ASSERT_NE(program.Window(), nullptr);
+    EXPECT_TRUE(probe::ExStyle(program.Window()) & WS_EX_APPWINDOW);
+    EXPECT_EQ(GetWindow(program.Window(), GW_OWNER), nullptr);
+    EXPECT_EQ(program.Focus(), program.Child(L"1")) << "the input field has the focus";
+    std::printf("start to window: %.2f s\n", program.SecondsToWindow());
+    PostMessageW(program.Window(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.ExitCode(), std::optional<DWORD>(0));
+}
+
+// The executable, loaded as data to read its resources.
+class ResourcesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        module_ = LoadLibraryExW(ProgramPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        ASSERT_NE(module_, nullptr);
+    }
+    void TearDown() override {
+        if (module_) FreeLibrary(module_);
+    }
+
+    std::string_view Resource(LPCWSTR name, LPCWSTR type) const {
+        HRSRC found = FindResourceW(module_, name, type);
+        if (!found) return {};
+        return {static_cast<const char*>(LockResource(LoadResource(module_, found))), SizeofResource(module_, found)};
+    }
+
+    HMODULE module_ = nullptr;
+};
+
+#pragma pack(push, 2)
+struct GroupIconEntry {
+    BYTE width, height, colorCount, reserved;
+    WORD planes, bitCount;
+    DWORD bytesInRes;
+    WORD id;
+};
+#pragma pack(pop)
+
+TEST_F(ResourcesTest, MainIconHasExactlyTheNineImages) {
+    std::string_view group = Resource(L"MAINICON", MAKEINTRESOURCEW(14) /* RT_GROUP_ICON */);
+    ASSERT_GE(group.size(), 6u);
+    WORD count = 0;
+    memcpy(&count, group.data() + 4, 2);
+    ASSERT_EQ(group.size(), 6u + count * sizeof(GroupIconEntry));
+
+    std::multiset<std::pair<int, int>> images;  // size, bits per pixel
+    for (WORD i = 0; i < count; ++i) {
+        GroupIconEntry entry{};
+        memcpy(&entry, group.data() + 6 + i * sizeof entry, sizeof entry);
+        const int size = entry.width == 0 ? 256 : entry.width;
+        images.insert({size, entry.bitCount});
+
+        // The image itself says the same, and the system can make an icon of it.
+        std::string_view image = Resource(MAKEINTRESOURCEW(entry.id), MAKEINTRESOURCEW(3) /* RT_ICON */);
+        ASSERT_GE(image.size(), sizeof(BITMAPINFOHEADER));
+        BITMAPINFOHEADER header{};
+        memcpy(&header, image.data(), sizeof header);
+        EXPECT_EQ(header.biWidth, size);
+        EXPECT_EQ(header.biHeight, 2 * size);
+        EXPECT_EQ(header.biBitCount, entry.bitCount);
+        HICON icon = CreateIconFromResourceEx(reinterpret_cast<BYTE*>(const_cast<char*>(image.data())),
+                                              static_cast<DWORD>(image.size()), TRUE, 0x00030000, size, size, 0);
+        EXPECT_NE(icon, nullptr) << size << " px, " << entry.bitCount << " bpp";
+        if (icon) DestroyIcon(icon);
+    }
+    const std::multiset<std::pair<int, int>> expected = {{48, 8},   {32, 8},  {24, 8},  {16, 8}, {256, 32},
+                                                        {48, 32}, {32, 32}, {24, 32}, {16, 32}};
+    EXPECT_EQ(images, expected);
+}
+
+std::string Attribute(const std::string& xml, const std::string& element, const std::string& name) {
+    std::smatch match;
+    std::regex pattern("<" + element + "\\b[^>]*\\b" + name + "=\"([^\"]*)\"");
+    return std::regex_search(xml, match, pattern) ? match[1].str() : std::string("(missing)");
+}
+
+TEST_F(ResourcesTest, ManifestAsksForCommonControls6AndNoElevation) {
+    const std::string manifest(Resource(MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24) /* RT_MANIFEST */));
+    ASSERT_FALSE(manifest.empty());
+    EXPECT_EQ(Attribute(manifest, "assemblyIdentity", "name"), "Microsoft.Windows.Common-Controls");
+    EXPECT_EQ(Attribute(manifest, "assemblyIdentity", "version"), "6.0.0.0");
+    EXPECT_EQ(Attribute(manifest, "assemblyIdentity", "publicKeyToken"), "6595b64144ccf1df");
+    EXPECT_EQ(Attribute(manifest, "requestedExecutionLevel", "level"), "asInvoker");
+    EXPECT_EQ(Attribute(manifest, "requestedExecutionLevel", "uiAccess"), "false");
+}
+
+TEST_F(ResourcesTest, VersionIsOneZeroZeroZeroAndNothingElse) {
+    const std::wstring path = ProgramPath();
+    DWORD ignored = 0;
+    DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
+    ASSERT_GT(size, 0u);
+    std::vector<char> block(size);
+    ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, size, block.data()));
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
+    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
+    EXPECT_EQ(fixed->dwFileVersionLS, 0u);
+    EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
+    EXPECT_EQ(fixed->dwProductVersionLS, 0u);
+
+    // The record as stored: its header, the key, the fixed part, and no child blocks (no
+    // string table, no translation list).
+    std::string_view stored = Resource(MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(16) /* RT_VERSION */);
+    ASSERT_GE(stored.size(), 6u);
+    WORD total = 0, valueLength = 0;
+    memcpy(&total, stored.data(), 2);
+    memcpy(&valueLength, stored.data() + 2, 2);
+    EXPECT_EQ(valueLength, sizeof(VS_FIXEDFILEINFO));
+    const size_t header = 6 + sizeof(L"VS_VERSION_INFO");
+    const size_t fixedEnd = (header + 3) / 4 * 4 + sizeof(VS_FIXEDFILEINFO);
+    EXPECT_EQ(total, fixedEnd) << "the record holds more than its fixed part";
+    LPVOID value = nullptr;
+    EXPECT_FALSE(VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", &value, &length) && length > 0);
+}
+
+BOOL CALLBACK CollectType(HMODULE, LPWSTR type, LONG_PTR types) {
+    auto* found = reinterpret_cast<std::set<std::wstring>*>(types);
+    found->insert(IS_INTRESOURCE(type) ? L"#" + std::to_wstring(reinterpret_cast<ULONG_PTR>(type)) : std::wstring(type));
+    return TRUE;
+}
+
+TEST_F(ResourcesTest, CarriesTheFormDescriptionAndNoOtherKindsOfResource) {
+    std::string_view description = Resource(L"TCalcPIForm", MAKEINTRESOURCEW(10) /* RT_RCDATA */);
+    EXPECT_NE(description.find("object CalcPIForm: TCalcPIForm"), std::string_view::npos);
+
+    std::set<std::wstring> types;
+    EnumResourceTypesW(module_, CollectType, reinterpret_cast<LONG_PTR>(&types));
+    // icons, form description, icon group, version, manifest
+    EXPECT_EQ(types, (std::set<std::wstring>{L"#3", L"#10", L"#14", L"#16", L"#24"}));
+}
+
+}  // namespace
