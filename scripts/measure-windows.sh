@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Measures the Windows program under Wine on a virtual screen: start to window, seen from Linux
+# (the whole launch through Wine) and from inside Wine, and click to result for 9999 places.
+# Prints each run and the medians.
+#
+#   measure-windows.sh [RUNS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs="${1:-7}"
+bash scripts/setup.sh
+cmake --preset windows >/dev/null
+cmake --build --preset windows --target CalcPI window_timings
+
+launch_from_linux() {
+    local runs="$1" times=()
+    for run in $(seq "$runs"); do
+        local start end window
+        start="$(date +%s.%N)"
+        bash scripts/wine-run.sh build/windows/ui/CalcPI.exe &
+        local program=$!
+        window="$(xdotool search --sync --onlyvisible --name '^Valdrix$' | head -1)"
+        end="$(date +%s.%N)"
+        times+=("$(awk -v start="$start" -v end="$end" 'BEGIN { print end - start }')")
+        echo "run $run: wine CalcPI.exe to window shown $(printf '%.2f' "${times[-1]}") s"
+        xdotool windowfocus --sync "$window" && xdotool key alt+F4 || true
+        wait "$program" || true
+    done
+    printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {m = NR % 2 ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2;
+        printf "median of %d: wine CalcPI.exe to window shown %.2f s\n", NR, m}'
+    bash scripts/wine-run.sh build/windows/tests/ui/window_timings.exe "$runs"
+}
+export -f launch_from_linux
+bash scripts/with-display.sh bash -c 'launch_from_linux "$0"' "$runs"

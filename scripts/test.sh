@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Sets up what the tests need, builds every configuration and runs all tests:
+# native, native under AddressSanitizer + UndefinedBehaviorSanitizer, a bounded fuzz run, and
+# the Windows program with its tests under Wine on a virtual screen.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+
+for preset in native sanitize; do
+  echo "== $preset: build and test"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+  ctest --preset "$preset"
+done
+
+echo "== fuzz: the text-to-integer conversion against its model"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
+
+echo "== windows: build, and test under Wine on a virtual screen"
+cmake --preset windows >/dev/null
+cmake --build --preset windows
+bash scripts/with-display.sh ctest --preset windows

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Runs a command on a virtual screen of its own: a fresh Xvfb (1280 x 1024) on a free display
+# with the icewm window manager, so that windows get frames as on a desktop. Afterwards the
+# Wine servers of the build tree's prefixes are let finish before the screen goes away.
+#
+#   with-display.sh COMMAND [ARGUMENTS...]
+set -euo pipefail
+repo="$(cd "$(dirname "$0")/.." && pwd)"
+
+display_file="$(mktemp)"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+xvfb=$!
+disown
+for _ in $(seq 100); do
+    [[ -s "$display_file" ]] && break
+    sleep 0.1
+done
+export DISPLAY=":$(cat "$display_file")"
+rm -f "$display_file"
+icewm >/dev/null 2>&1 &
+icewm=$!
+disown
+sleep 1
+
+finish() {
+    for prefix in "$repo"/build/windows/wine/dpi*; do
+        [[ -d "$prefix" ]] || continue
+        WINEPREFIX="$prefix" timeout 30 wineserver -w 2>/dev/null || WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+    done
+    for pid in "$icewm" "$xvfb"; do
+        kill "$pid" 2>/dev/null || continue
+        for _ in $(seq 50); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+    done
+}
+trap finish EXIT
+
+"$@"

@@ -1,0 +1,90 @@
+#pragma once
+// A CalcPI.exe started as a process of its own, for the tests and timings that need the real
+// program: its main window found, its focus and exit code read from outside.
+
+#include <windows.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "tests/ui/Probe.h"
+
+namespace probe {
+
+// CalcPI.exe sits in the build tree beside this program's folder: ../../ui/CalcPI.exe.
+inline std::wstring ProgramPath() {
+    std::wstring self(MAX_PATH, L'\0');
+    self.resize(GetModuleFileNameW(nullptr, self.data(), MAX_PATH));
+    std::wstring dir = self.substr(0, self.find_last_of(L"\\/"));    // tests/ui
+    dir = dir.substr(0, dir.find_last_of(L"\\/"));                    // tests
+    return dir.substr(0, dir.find_last_of(L"\\/")) + L"\\ui\\CalcPI.exe";
+}
+
+struct WindowSearch {
+    DWORD process;
+    HWND found = nullptr;
+};
+
+inline BOOL CALLBACK FindMainWindow(HWND window, LPARAM lParam) {
+    auto* search = reinterpret_cast<WindowSearch*>(lParam);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != search->process || !IsWindowVisible(window) || probe::Text(window) != L"Valdrix") return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+// A running CalcPI.exe; ended at the latest when this goes out of scope.
+class RunningProgram {
+public:
+    explicit RunningProgram(const std::wstring& arguments = L"") {
+        std::wstring commandLine = L"\"" + ProgramPath() + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        const auto started = std::chrono::steady_clock::now();
+        if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info_))
+            return;
+        WindowSearch search{info_.dwProcessId};
+        for (int tries = 0; tries < 600 && !search.found; ++tries) {
+            EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&search));
+            if (!search.found) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        window_ = search.found;
+        startToWindow_ = std::chrono::steady_clock::now() - started;
+    }
+    ~RunningProgram() {
+        if (!info_.hProcess) return;
+        if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(info_.hProcess, 99);
+        CloseHandle(info_.hProcess);
+        CloseHandle(info_.hThread);
+    }
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    HWND Window() const { return window_; }
+    HWND Child(const std::wstring& text) const { return probe::ChildWithText(window_, text); }
+    HWND Focus() const {
+        GUITHREADINFO gui{};
+        gui.cbSize = sizeof gui;
+        GetGUIThreadInfo(info_.dwThreadId, &gui);
+        return gui.hwndFocus;
+    }
+    double SecondsToWindow() const { return std::chrono::duration<double>(startToWindow_).count(); }
+
+    // The exit code, or nothing if the program is still running after the wait.
+    std::optional<DWORD> ExitCode(DWORD waitMilliseconds = 30000) const {
+        if (WaitForSingleObject(info_.hProcess, waitMilliseconds) != WAIT_OBJECT_0) return std::nullopt;
+        DWORD code = 0;
+        GetExitCodeProcess(info_.hProcess, &code);
+        return code;
+    }
+
+private:
+    PROCESS_INFORMATION info_{};
+    HWND window_ = nullptr;
+    std::chrono::steady_clock::duration startToWindow_{};
+};
+
+}  // namespace probe
