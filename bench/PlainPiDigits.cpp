@@ -5,7 +5,7 @@
 #include "forms/Format.h"
 
 forms::String PlainPiDigits(int32_t count) {
-    int32_t c = 14 * (count / 4 + 1);
+    int32_t c = 14 * (count / 4 + 2);  // one pass more than groups needed, as the routine does
     std::vector<int32_t> r(static_cast<size_t>(c) + 1, 2000);
     int32_t e = 0;
     forms::String digits;

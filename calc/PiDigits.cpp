@@ -8,30 +8,55 @@
 // as 3141 rather than 3). A pass multiplies every place by 10000 and carries from the highest
 // place down to the lowest; what falls out of the lowest place is the next four decimals.
 // Fourteen terms are enough for four more decimals (each term adds log10(2) ~ 0.3 digit), so a
-// pass retires the top 14 places, and 14 * (count / 4 + 1) places cover count / 4 + 1 groups.
+// pass retires the top 14 places. In its plain form, for count / 4 + 1 groups:
+//
+//     c = 14 * (count / 4 + 1);  r[1..c] = 2000;  e = 0
+//     while c != 0:
+//         d = 0
+//         for k = c down to 1:
+//             d = d * k + r[k] * 10000;  r[k] = d mod (2k - 1);  d = d div (2k - 1)
+//         c = c - 14
+//         emit the group e + d div 10000, as four digits;  e = d mod 10000
+//
+// A group is emitted one pass late, when the next pass's carry (d div 10000) has been added.
+// The last pass's carry is computed from the fewest terms, though, and for a few counts it is
+// one short: the last digit then comes out one too small (for counts 359, 1607, 5167, 7831 and
+// 9983 below 10000). So the routine makes one pass more than the groups it needs, whose
+// carry completes the last needed group, and leaves that extra group's digits unused.
+// (at k = c the step reduces to d = r[c] * 10000, since d starts at 0). The passes run
+// interleaved, on SIMD vectors: see SpigotKernel.h for how and why that changes no value.
 //
 // For a count up to 9999 (at most 35000 places) every intermediate value stays below 2^31:
 // the accumulator entering a place is under about 20000 (each place multiplies it by
 // k / (2k - 1), about one half, and adds less than 10000), and a remainder is under 2k - 1 or
-// the starting 2000, so d * k + r[k] * 10000 < 20000 * 35000 + 70000 * 10000 = 1.4e9.
-// Plain int32_t arithmetic is therefore exact, and every operand is non-negative.
-std::vector<int32_t> PiDigitGroups(int32_t count) {
-    int32_t c = 14 * (count / 4 + 1);
-    std::vector<int32_t> r(static_cast<size_t>(c) + 1, 2000);  // r[0] is unused
-    std::vector<int32_t> groups;
-    groups.reserve(static_cast<size_t>(count / 4 + 1));
-
-    int32_t e = 0;  // the low four digits held back from the previous pass
-    while (c != 0) {
-        int32_t d = r[c] * 10000;
-        r[c] = d % (2 * c - 1);
-        d /= 2 * c - 1;
-        for (int32_t k = c - 1; k >= 1; --k) {
-            d = d * k + r[k] * 10000;
-            r[k] = d % (2 * k - 1);
-            d /= 2 * k - 1;
+// the starting 2000, so with at most 14 * 2501 places d * k + r[k] * 10000 stays under
+// 20000 * 35014 + 70028 * 10000 = 1.4e9.
+// Every operand is non-negative, so div and mod are the plain truncating ones.
+std::vector<int32_t> PiDigitGroups(int32_t count, spigot::Path path) {
+    const int32_t passes = count / 4 + 2;
+    const int32_t top = 14 * passes;
+    // Place 0 is unused, and the wave runs on past the top place (see spigot::Tables).
+    const auto places = static_cast<size_t>(top) + 1 + spigot::kMaxLanes;
+    std::vector<double> r(places, 2000.0);
+    std::vector<double> inv(places, 0.0);
+    std::vector<double> divisor(places, 1.0);
+    std::vector<double> place(places);
+    for (int32_t k = 0; k < static_cast<int32_t>(places); ++k) {
+        if (k >= 1 && k <= top) {
+            inv[static_cast<size_t>(k)] = spigot::BiasedReciprocal(2 * k - 1);
+            divisor[static_cast<size_t>(k)] = 2 * k - 1;
         }
-        c -= 14;
+        place[static_cast<size_t>(k)] = k;
+    }
+    std::vector<double> finalD(static_cast<size_t>(passes));
+
+    spigot::RunPasses({r.data(), inv.data(), divisor.data(), place.data(), top, passes, finalD.data()}, path);
+
+    std::vector<int32_t> groups;
+    groups.reserve(finalD.size());
+    int32_t e = 0;  // the low four digits held back from the previous pass
+    for (const double value : finalD) {
+        const auto d = static_cast<int32_t>(value);
         groups.push_back(e + d / 10000);
         e = d % 10000;
     }
@@ -43,6 +68,7 @@ forms::String CalcPIDigits(int32_t count) {
 
     forms::String digits;
     for (const int32_t group : PiDigitGroups(count)) digits += forms::FormatNumber(u"0000", group);
-    // digits starts with the integer part 3 (the first group is 3141); "3." replaces it.
+    // digits starts with the integer part 3 (the first group is 3141); "3." replaces it. The
+    // last group is the extra one and always lies beyond the decimals asked for.
     return u"3." + digits.substr(1, static_cast<size_t>(count));
 }

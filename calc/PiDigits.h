@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "calc/Spigot.h"
 #include "forms/Text.h"
 
 // The text of pi to `count` decimals, cut off (not rounded): "3." followed by the decimals
@@ -12,6 +13,8 @@
 forms::String CalcPIDigits(int32_t count);
 
 // The four-digit groups the spigot releases for `count`, one per pass, in order: 3141, 5926,
-// 5358, ... There are count / 4 + 1 of them. Exposed so that tests can check the groups
-// themselves (each must stay below 10000 to be a four-digit group).
-std::vector<int32_t> PiDigitGroups(int32_t count);
+// 5358, ... There are count / 4 + 2 of them: enough for count decimals after the leading 3,
+// and one more whose pass completes the carry into the last of those. Exposed so that tests
+// can check the groups themselves (each must stay below 10000 to be a four-digit group) on
+// every path.
+std::vector<int32_t> PiDigitGroups(int32_t count, spigot::Path path = spigot::Best());

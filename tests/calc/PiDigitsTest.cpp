@@ -44,11 +44,30 @@ TEST(PiDigitsTest, SmallCounts) {
 TEST(PiDigitsTest, GroupsAtLargestCountAreFourDigitGroupsOfPi) {
     // Run in the sanitizer build too, where any signed overflow on the way traps.
     const std::vector<int32_t> groups = PiDigitGroups(9999);
-    ASSERT_EQ(groups.size(), 2500u);
+    ASSERT_EQ(groups.size(), 2501u);  // 2500 for the digits, one to complete the last's carry
     for (size_t i = 0; i < groups.size(); ++i) {
         ASSERT_GE(groups[i], 0) << "group " << i;
         ASSERT_LT(groups[i], 10000) << "group " << i;
-        ASSERT_EQ(groups[i], std::stoi(ReferencePi().substr(4 * i, 4))) << "group " << i;
+        if (i < 2500) {
+            ASSERT_EQ(groups[i], std::stoi(ReferencePi().substr(4 * i, 4))) << "group " << i;
+        }
+    }
+}
+
+TEST(PiDigitsTest, EveryPathGivesTheSameGroups) {
+    // The counts 4q + 3 use every digit of their groups; each q has its own number of passes.
+    // The best path is the one every count above went through.
+    for (const spigot::Path path : {spigot::Path::Sse2, spigot::Path::Avx2, spigot::Path::Avx512}) {
+        if (!spigot::Available(path) || path == spigot::Best()) continue;
+        std::vector<int> wrong;
+        for (int count = 3; count <= 9999; count += 4) {
+            const std::vector<int32_t> groups = PiDigitGroups(count, path);
+            std::string digits;
+            for (size_t i = 0; i + 1 < groups.size(); ++i) digits += std::to_string(groups[i] + 10000).substr(1);
+            if (digits != ReferencePi().substr(0, digits.size())) wrong.push_back(count);
+        }
+        EXPECT_TRUE(wrong.empty()) << "path " << static_cast<int>(path) << ": " << wrong.size()
+                                   << " counts give wrong groups, the first " << wrong.front();
     }
 }
 

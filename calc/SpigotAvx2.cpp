@@ -1,0 +1,21 @@
+// The interleaved spigot for AVX2 with FMA: 4 vectors of 4 doubles, so 16 passes at a time.
+#include <immintrin.h>
+
+#include "calc/Spigot.h"
+
+namespace spigot {
+
+namespace {
+
+typedef double Vector __attribute__((vector_size(32)));
+
+Vector Quotient(Vector x, Vector inv) { return _mm256_round_pd(x * inv, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC); }
+
+typedef int64_t Lanes __attribute__((vector_size(32)));
+Vector ShiftUp(Vector below, Vector v) { return __builtin_shuffle(below, v, Lanes{3, 4, 5, 6}); }
+
+}  // namespace
+
+void RunPassesAvx2(const Tables& tables) { Wave<Vector, Quotient, ShiftUp, 4, 6>::Run(tables); }
+
+}  // namespace spigot
