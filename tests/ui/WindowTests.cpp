@@ -256,7 +256,9 @@ TEST_F(CalcPIWindowTest, FrameIsAFixedDialogFrameWithTheCloseBoxAlone) {
 
 TEST_F(CalcPIWindowTest, LayoutAtTheScreensDensity) {
     // The test's Wine prefix sets the density (scripts/wine-run.sh): make sure it took.
-    if (const char* dpi = std::getenv("CALCPI_DPI")) ASSERT_EQ(probe::ScreenDpi(), std::atoi(dpi));
+    if (const char* dpi = std::getenv("CALCPI_DPI")) {
+        ASSERT_EQ(probe::ScreenDpi(), std::atoi(dpi));
+    }
     RECT client{};
     GetClientRect(Window(), &client);
     EXPECT_EQ(client.right, probe::Scaled(800));
@@ -344,9 +346,12 @@ TEST_F(CalcPIWindowTest, FontsFacesAndHeights) {
         GetTextMetricsW(dc, &metrics);
         SelectObject(dc, old);
         ReleaseDC(f.window, dc);
-        for (size_t i = 0; i < caption.size(); ++i)
-            if (f.face == std::wstring(L"宋体") && caption[i] >= L' ') EXPECT_NE(glyphs[i], 0xFFFF) << "no glyph for U+" << std::hex << static_cast<int>(caption[i]) << " in "
-                                         << probe::Utf8(realised);
+        for (size_t i = 0; i < caption.size(); ++i) {
+            if (f.face == std::wstring(L"宋体") && caption[i] >= L' ') {
+                EXPECT_NE(glyphs[i], 0xFFFF) << "no glyph for U+" << std::hex << static_cast<int>(caption[i])
+                                             << " in " << probe::Utf8(realised);
+            }
+        }
         EXPECT_EQ(metrics.tmHeight - metrics.tmInternalLeading, -probe::Scaled(f.height)) << probe::Utf8(realised);
         if (std::wstring(f.face) == L"Tahoma") {
             EXPECT_EQ(std::wstring(realised), L"Tahoma");
