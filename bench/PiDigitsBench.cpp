@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "PlainPiDigits.h"
+#include "calc/PlainPiDigits.h"
 #include "calc/PiDigits.h"
 
 namespace {

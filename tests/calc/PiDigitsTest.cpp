@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "MachinPi.h"
+#include "calc/PlainPiDigits.h"
 
 namespace {
 
@@ -51,6 +54,20 @@ TEST(PiDigitsTest, GroupsAtLargestCountAreFourDigitGroupsOfPi) {
         if (i < 2500) {
             ASSERT_EQ(groups[i], std::stoi(ReferencePi().substr(4 * i, 4))) << "group " << i;
         }
+    }
+}
+
+TEST(PiDigitsTest, SameGroupsAsThePlainStepsInThirtyTwoBits) {
+    // The plain steps in int32_t: in the sanitizer build a signed overflow on the way traps,
+    // which shows that 32 bits hold every intermediate value up to the largest count.
+    for (const int count : {1, 4, 12, 359, 1607, 4000, 9983, 9999}) {
+        const std::vector<int32_t> plain = PlainPiDigitGroups(count);
+        for (const spigot::Path path : {spigot::Path::Sse2, spigot::Path::Avx2, spigot::Path::Avx512}) {
+            if (spigot::Available(path)) {
+                EXPECT_EQ(PiDigitGroups(count, path), plain) << "count " << count << ", path " << static_cast<int>(path);
+            }
+        }
+        EXPECT_LT(*std::max_element(plain.begin(), plain.end()), 10000) << "count " << count;
     }
 }
 

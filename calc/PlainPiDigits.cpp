@@ -1,0 +1,31 @@
+#include "calc/PlainPiDigits.h"
+
+#include "forms/Format.h"
+
+std::vector<int32_t> PlainPiDigitGroups(int32_t count) {
+    int32_t c = 14 * (count / 4 + 2);  // one pass more than groups needed, as CalcPIDigits does
+    std::vector<int32_t> r(static_cast<size_t>(c) + 1, 2000);
+    std::vector<int32_t> groups;
+    int32_t e = 0;
+    while (c != 0) {
+        int32_t d = r[static_cast<size_t>(c)] * 10000;
+        r[static_cast<size_t>(c)] = d % (2 * c - 1);
+        d = d / (2 * c - 1);
+        for (int32_t k = c - 1; k >= 1; --k) {
+            d = d * k + r[static_cast<size_t>(k)] * 10000;
+            r[static_cast<size_t>(k)] = d % (2 * k - 1);
+            d = d / (2 * k - 1);
+        }
+        c = c - 14;
+        groups.push_back(e + d / 10000);
+        e = d % 10000;
+    }
+    return groups;
+}
+
+forms::String PlainPiDigits(int32_t count) {
+    forms::String digits;
+    for (const int32_t group : PlainPiDigitGroups(count)) digits += forms::FormatNumber(u"0000", group);
+    if (count < 3) return u"3.14";
+    return u"3." + digits.substr(1, static_cast<size_t>(count));
+}
