@@ -22,10 +22,15 @@ icewm=$!
 disown
 sleep 1
 
+# Wine's servers end a few seconds after their last program; when stopped early, at once.
+wine_wait=30
 finish() {
     for prefix in "$repo"/build/windows/wine/dpi*; do
         [[ -d "$prefix" ]] || continue
-        WINEPREFIX="$prefix" timeout 30 wineserver -w 2>/dev/null || WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+        if ((wine_wait > 0)) && WINEPREFIX="$prefix" timeout "$wine_wait" wineserver -w 2>/dev/null; then
+            continue
+        fi
+        WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
     done
     for pid in "$icewm" "$xvfb"; do
         kill "$pid" 2>/dev/null || continue
@@ -37,4 +42,8 @@ finish() {
 }
 trap finish EXIT
 
-"$@"
+# In the background, so that a signal to this script is acted on at once.
+"$@" &
+command=$!
+trap 'wine_wait=0; kill "$command" 2>/dev/null; exit 143' TERM INT HUP
+wait "$command"
