@@ -191,6 +191,18 @@ TEST_F(CalcPIWindowTest, TabVisitsTheControlsInTabOrder) {
         PostKey(GetFocus(), VK_TAB);
         EXPECT_EQ(GetFocus(), expected);
     }
+
+    // With Shift held, backwards.
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+    for (HWND expected : {Memo(), Exit(), Calculate(), Edit()}) {
+        PostKey(GetFocus(), VK_TAB);
+        EXPECT_EQ(GetFocus(), expected);
+    }
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
 }
 
 TEST_F(CalcPIWindowTest, FocusComesBackToTheControlThatHadIt) {
