@@ -11,6 +11,9 @@ packages=(
   # that drive and photograph the window
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xvfb icewm
   fonts-wine fonts-arphic-uming xdotool x11-apps imagemagick
+  # the native Linux program on Qt 6 Widgets (the same fonts and virtual screen), and what its
+  # tests drive and read it with: window manager commands, X properties, the desktop entry check
+  qt6-base-dev qt6-base-dev-tools libqt6widgets6 qt6-qpa-plugins wmctrl x11-utils desktop-file-utils
 )
 
 missing=()

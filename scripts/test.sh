@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up what the tests need, builds every configuration and runs all tests:
-# native, native under AddressSanitizer + UndefinedBehaviorSanitizer, a bounded fuzz run, and
-# the Windows program with its tests under Wine on a virtual screen.
+# native, native under AddressSanitizer + UndefinedBehaviorSanitizer, a bounded fuzz run, the
+# native Linux program with its tests (offscreen, and on a virtual screen of their own), and the
+# Windows program with its tests under Wine on a virtual screen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -17,6 +18,11 @@ echo "== fuzz: the text-to-integer conversion against its model"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
+
+echo "== linux: the native program on Qt; its window tests offscreen, its program tests on a virtual screen"
+cmake --preset linux >/dev/null
+cmake --build --preset linux
+ctest --preset linux
 
 echo "== windows: build, and test under Wine on a virtual screen"
 cmake --preset windows >/dev/null

@@ -1,0 +1,187 @@
+// The native program as the user gets it: started as a process of its own on an X screen with a
+// window manager (scripts/with-display.sh), looked at and ended from outside through X, as the
+// user's clicks, keys and window manager would.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// What a shell command printed; empty when it failed.
+std::string Output(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    return pclose(pipe) == 0 ? out : std::string();
+}
+
+bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+// The program, started with its screen at the design's density (120 dpi, one device pixel per
+// layout pixel), so that its controls sit where the form description puts them.
+class RunningProgram {
+public:
+    explicit RunningProgram(const std::vector<std::string>& arguments = {}) {
+        std::vector<std::string> args{CALCPI_PROGRAM};
+        args.insert(args.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        setenv("QT_FONT_DPI", "120", 1);
+        setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+        if (posix_spawn(&pid_, CALCPI_PROGRAM, nullptr, nullptr, argv.data(), environ) != 0) pid_ = 0;
+        if (pid_ == 0) return;
+        // The program's visible top-level window with its caption.
+        const std::string found = Output("timeout 30 xdotool search --sync --onlyvisible --pid " + std::to_string(pid_) +
+                                         " --name '^Valdrix$' 2>/dev/null | head -1");
+        window_ = found.empty() ? 0 : std::stoul(found);
+    }
+    ~RunningProgram() {
+        if (pid_ && !exited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    unsigned long Window() const { return window_; }
+    std::string WindowId() const { return std::to_string(window_); }
+
+    // The exit code, or nothing if the program is still running (or was killed) after the wait.
+    std::optional<int> ExitCode(std::chrono::seconds wait = std::chrono::seconds(30)) {
+        const auto deadline = std::chrono::steady_clock::now() + wait;
+        int status = 0;
+        while (waitpid(pid_, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        exited_ = true;
+        return WIFEXITED(status) ? std::optional<int>(WEXITSTATUS(status)) : std::nullopt;
+    }
+
+    // A left click at a point of the window's client area.
+    bool ClickAt(int x, int y) const {
+        return Shell("xdotool mousemove --window " + WindowId() + " " + std::to_string(x) + " " + std::to_string(y) +
+                   " click 1");
+    }
+
+private:
+    pid_t pid_ = 0;
+    bool exited_ = false;
+    unsigned long window_ = 0;
+};
+
+// The centre of "退出" (Left 656, Top 26, Width 99, Height 43) in the client area.
+constexpr int kExitX = 656 + 99 / 2, kExitY = 26 + 43 / 2;
+
+TEST(ProgramTest, EveryWayOfClosingEndsTheProgramWithExitCodeZero) {
+    const struct {
+        const char* way;
+        bool (*close)(const RunningProgram&);
+    } ways[] = {
+        {"退出", [](const RunningProgram& p) { return p.ClickAt(kExitX, kExitY); }},
+        // The window manager's close, as its close box asks the window (WM_DELETE_WINDOW).
+        {"close box", [](const RunningProgram& p) { return Shell("wmctrl -i -c " + p.WindowId()); }},
+        {"Alt+F4", [](const RunningProgram& p) { return Shell("xdotool windowactivate --sync " + p.WindowId() + " key alt+F4"); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        RunningProgram program;
+        ASSERT_NE(program.Window(), 0u) << "no window";
+        ASSERT_TRUE(way.close(program));
+        EXPECT_EQ(program.ExitCode(), std::optional<int>(0));
+    }
+}
+
+TEST(ProgramTest, ArgumentsChangeNothing) {
+    // Qt's own options among them: the program must not hand them to Qt, or its window would go
+    // to the offscreen platform instead of this screen.
+    RunningProgram program({"-platform", "offscreen", "9999", "--places=5"});
+    ASSERT_NE(program.Window(), 0u) << "no window on the screen";
+    ASSERT_TRUE(program.ClickAt(kExitX, kExitY));
+    EXPECT_EQ(program.ExitCode(), std::optional<int>(0));
+}
+
+// The values of an X property, as xprop prints them after '='.
+std::string Property(const RunningProgram& program, const std::string& name) {
+    const std::string line = Output("xprop -id " + program.WindowId() + " " + name);
+    const size_t equals = line.find('=');
+    return equals == std::string::npos ? std::string() : line.substr(equals + 1);
+}
+
+std::vector<long> Numbers(const std::string& text) {
+    std::vector<long> numbers;
+    std::regex number("-?[0-9]+");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it)
+        numbers.push_back(std::stol(it->str()));
+    return numbers;
+}
+
+TEST(ProgramTest, TheWindowManagerGetsAFixedSizeCentredWindowWithTheCloseBoxAlone) {
+    RunningProgram program;
+    ASSERT_NE(program.Window(), 0u);
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // let the window manager settle it
+
+    const std::string hints = Output("xprop -id " + program.WindowId() + " WM_NORMAL_HINTS");
+    EXPECT_NE(hints.find("minimum size: 800 by 647"), std::string::npos) << hints;
+    EXPECT_NE(hints.find("maximum size: 800 by 647"), std::string::npos) << hints;
+
+    // What the window manager lets the user do with the window, from the window's hints.
+    const std::string actions = Property(program, "_NET_WM_ALLOWED_ACTIONS");
+    EXPECT_NE(actions.find("_NET_WM_ACTION_CLOSE"), std::string::npos) << actions;
+    for (const char* refused : {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
+        EXPECT_EQ(actions.find(refused), std::string::npos) << actions;
+
+    // The frame, centred on the 1280 x 1024 screen.
+    const auto extents = Numbers(Property(program, "_NET_FRAME_EXTENTS"));  // left, right, top, bottom
+    ASSERT_EQ(extents.size(), 4u);
+    const auto geometry = Numbers(Output("xdotool getwindowgeometry " + program.WindowId() +
+                                         " | sed -n 's/.*Position: \\([0-9]*\\),\\([0-9]*\\).*/\\1 \\2/p'"));
+    ASSERT_EQ(geometry.size(), 2u);
+    const long frameLeft = geometry[0] - extents[0], frameTop = geometry[1] - extents[2];
+    EXPECT_NEAR(frameLeft + (extents[0] + 800 + extents[1]) / 2.0, 640, 1);
+    EXPECT_NEAR(frameTop + (extents[2] + 647 + extents[3]) / 2.0, 512, 1);
+
+    // The program's icon, in every size the resources carry.
+    const auto icon = Numbers(Output("xprop -id " + program.WindowId() + " -notype 32c _NET_WM_ICON | cut -c1-2000000"));
+    std::set<long> sizes;
+    for (size_t at = 0; at + 1 < icon.size() && icon[at] > 0; at += 2 + static_cast<size_t>(icon[at] * icon[at + 1])) {
+        EXPECT_EQ(icon[at], icon[at + 1]);
+        sizes.insert(icon[at]);
+    }
+    EXPECT_EQ(sizes, (std::set<long>{16, 24, 32, 48, 256}));
+
+    EXPECT_TRUE(program.ClickAt(kExitX, kExitY));
+    EXPECT_EQ(program.ExitCode(), std::optional<int>(0));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    if (!std::getenv("DISPLAY")) {
+        std::fprintf(stderr, "program_tests need an X screen with a window manager: run them through scripts/with-display.sh\n");
+        return 1;
+    }
+    return RUN_ALL_TESTS();
+}
