@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up what building needs, builds the Windows program and starts it under Wine (in a prefix
 # inside the build tree, with the fonts its window names). Without a DISPLAY it starts a virtual
-# screen of its own and says so.
+# screen of its own and says so. (scripts/run.sh starts the native Linux program.)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
