@@ -1,5 +1,4 @@
-// TMemo on Qt: a plain-text edit that wraps at its width, anywhere in a line that has no spaces.
-// Its lines are the control's text, each line ended by a line break as a memo shows them.
+// TMemo on Qt: a plain-text edit whose lines wrap at its width. Its lines are the control's text, each line ended by a line break as a memo shows them.
 #include "forms/Memo.h"
 
 #include <QPlainTextEdit>
@@ -68,7 +67,9 @@ TMemo::TMemo(TForm& parent) : TControl(parent, TColor::clWindow), lines_(std::ma
     memo->setTabChangesFocus(true);
     memo->setUndoRedoEnabled(false);
     memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Rows fill the width. (At word boundaries, Qt would break after the point of "3.1415...",
+    // leaving "3." alone on the first row.)
+    memo->setWordWrapMode(QTextOption::WrapAnywhere);
     impl_->Adopt(*this, memo, QPalette::Base, QPalette::Text);
     SetColor(Color());
     SetScrollBars(scrollBars_);

@@ -262,9 +262,16 @@ TEST_F(CalcPIWindowTest, ThePlacesOf9999AreTheSecondLineAndWrap) {
     Pump();
     const QTextBlock digits = Memo()->document()->findBlockByNumber(1);
     ASSERT_TRUE(digits.isValid() && digits.layout());
-    EXPECT_GT(digits.layout()->lineCount(), 100);
-    for (int row = 0; row < digits.layout()->lineCount(); ++row)
-        EXPECT_LE(digits.layout()->lineAt(row).naturalTextWidth(), Memo()->viewport()->width()) << "row " << row;
+    const int rows = digits.layout()->lineCount();
+    EXPECT_GT(rows, 100);
+    // Every row but the last fills the width: no more than two digits' room is left over.
+    const int width = Memo()->viewport()->width();
+    const int digit = QFontMetrics(Memo()->font()).horizontalAdvance('0');
+    for (int row = 0; row < rows; ++row) {
+        const qreal used = digits.layout()->lineAt(row).naturalTextWidth();
+        EXPECT_LE(used, width) << "row " << row;
+        if (row < rows - 1) EXPECT_GT(used, width - 2 * digit) << "row " << row;
+    }
     EXPECT_TRUE(Memo()->verticalScrollBar()->isVisible());
     EXPECT_GT(Memo()->verticalScrollBar()->maximum(), 0);
     EXPECT_FALSE(Memo()->horizontalScrollBar()->isVisible());
