@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Photographs the native program at work: starts it on a virtual screen of 120 dots per inch
+# (the form's design density, as the Windows photograph has it), types 9999 into the input
+# field, presses "确定" from the keyboard, waits for the digits and saves the window, frame
+# included, as a PNG (default docs/screenshot-linux.png).
+#
+#   screenshot-linux.sh [OUTPUT.png]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+output="${1:-docs/screenshot-linux.png}"
+bash scripts/setup.sh
+
+cmake --preset linux >/dev/null
+cmake --build --preset linux --target CalcPI
+mkdir -p "$(dirname "$output")"
+
+photograph() {
+    local output="$1"
+    QT_FONT_DPI=120 build/linux/ui/calcpi &
+    local program=$!
+    local window frame
+    window="$(xdotool search --sync --onlyvisible --pid "$program" --name '^Valdrix$' | head -1)"
+    # The window manager's frame, the outermost window below the root, holds the program's.
+    frame="$window"
+    while :; do
+        local tree parent root
+        tree="$(xwininfo -tree -id "$frame")"
+        parent="$(sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$tree")"
+        root="$(sed -n 's/^ *Root window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$tree")"
+        [[ -z "$parent" || "$parent" == "$root" ]] && break
+        frame="$parent"
+    done
+    sleep 1
+    xdotool windowfocus --sync "$window"
+
+    # The input field has the focus with its text selected: typing replaces it. Tab then
+    # reaches "确定", and the space bar presses it; the digits are there when the key returns.
+    xdotool type --delay 100 9999
+    xdotool key Tab space
+    sleep 2
+    import -window "$frame" "$output"
+    xdotool windowfocus --sync "$window" && xdotool key alt+F4 || true
+    wait "$program" || true
+    echo "saved $output"
+}
+export -f photograph
+bash scripts/with-display.sh bash -c 'photograph "$0"' "$output"
