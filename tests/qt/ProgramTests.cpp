@@ -162,6 +162,18 @@ TEST(ProgramTest, TheWindowManagerGetsAFixedSizeCentredWindowWithTheCloseBoxAlon
     EXPECT_NEAR(frameLeft + (extents[0] + 800 + extents[1]) / 2.0, 640, 1);
     EXPECT_NEAR(frameTop + (extents[2] + 647 + extents[3]) / 2.0, 512, 1);
 
+    // The frame keeps the size: a drag of its bottom-right corner, a double click on its title.
+    const std::string window = program.WindowId();
+    const auto Size = [&] { return Output("xdotool getwindowgeometry " + window + " | grep Geometry"); };
+    const std::string size = Size();
+    const long right = geometry[0] + 800 + extents[1] / 2, bottom = geometry[1] + 647 + extents[3] / 2;
+    EXPECT_TRUE(Shell("xdotool mousemove " + std::to_string(right) + " " + std::to_string(bottom) +
+                      " sleep 0.2 mousedown 1 sleep 0.2 mousemove_relative 60 60 sleep 0.2 mousemove_relative 40 40 sleep 0.2 mouseup 1"));
+    EXPECT_TRUE(Shell("xdotool mousemove " + std::to_string(geometry[0] + 200) + " " + std::to_string(geometry[1] - extents[2] / 2) +
+                      " click --repeat 2 1 sleep 0.5"));
+    EXPECT_EQ(Size(), size);
+    EXPECT_EQ(Property(program, "_NET_WM_STATE").find("MAXIMIZED"), std::string::npos);
+
     // The program's icon, in every size the resources carry.
     const auto icon = Numbers(Output("xprop -id " + program.WindowId() + " -notype 32c _NET_WM_ICON | cut -c1-2000000"));
     std::set<long> sizes;
