@@ -15,7 +15,8 @@ public:
     TApplication();
     ~TApplication() override;
 
-    // Prepares the platform: the common controls and the screen's density.
+    // Prepares the platform for the forms (its controls, the screen's density, and wherever the
+    // platform needs one, its own application object): call it before the first form is made.
     void Initialize();
 
     // Whether the main form's own window carries the program's taskbar button.
@@ -42,8 +43,9 @@ public:
 
     TForm* MainForm() const { return mainForm_; }
 
-    // Shows the main form and dispatches messages until it closes. When a form could not be
-    // made, ends the program with exit code 1 instead: there is nothing to run.
+    // Shows the main form and dispatches messages until it closes, then releases the forms (no
+    // form may be used after Run). When a form could not be made, ends the program with exit
+    // code 1 instead: there is nothing to run.
     void Run();
     // Dispatches the messages already waiting, then returns.
     void ProcessMessages();

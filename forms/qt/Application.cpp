@@ -69,7 +69,7 @@ void TApplication::Run() {
     mainForm_->Show();
     if (!terminated_) QApplication::exec();
     terminated_ = true;
-    // The forms go first, then the application they need.
+    // The forms go first, then the application they need, before the static objects of Qt go.
     mainForm_ = nullptr;
     DestroyComponents();
     delete nativeApplication;

@@ -53,6 +53,8 @@ void TApplication::Run() {
         DispatchMessageW(&message);
     }
     terminated_ = true;
+    mainForm_ = nullptr;
+    DestroyComponents();
 }
 
 void TApplication::ProcessMessages() {
