@@ -66,6 +66,8 @@ String TApplication::Title() const {
 void TApplication::Run() {
     if (createFailed_) std::exit(EXIT_FAILURE);
     if (!mainForm_) return;
+    // MainFormOnTaskBar asks for nothing here: the window manager gives every top-level window
+    // its own taskbar entry, and the main form is the program's only one.
     mainForm_->Show();
     if (!terminated_) QApplication::exec();
     terminated_ = true;
