@@ -35,28 +35,32 @@
 std::vector<int32_t> PiDigitGroups(int32_t count, spigot::Path path) {
     const int32_t passes = count / 4 + 2;
     const int32_t top = 14 * passes;
-    // Place 0 is unused, and the wave runs on past the top place (see spigot::Tables).
-    const auto places = static_cast<size_t>(top) + 1 + spigot::kMaxLanes;
-    std::vector<double> r(places, 2000.0);
-    std::vector<double> inv(places, 0.0);
-    std::vector<double> divisor(places, 1.0);
-    std::vector<double> place(places);
-    for (int32_t k = 0; k < static_cast<int32_t>(places); ++k) {
-        if (k >= 1 && k <= top) {
-            inv[static_cast<size_t>(k)] = spigot::BiasedReciprocal(2 * k - 1);
-            divisor[static_cast<size_t>(k)] = 2 * k - 1;
-        }
-        place[static_cast<size_t>(k)] = k;
+    // The tables reach kMaxLanes places beyond both ends (see spigot::Tables); place 0 is
+    // unused. They share one block: one allocation, which the allocator can hand back next
+    // time without the system having to supply fresh pages.
+    const int32_t pad = spigot::kMaxLanes;
+    const auto length = static_cast<size_t>(pad + top + 1 + pad);
+    std::vector<double> block(4 * length + static_cast<size_t>(passes));
+    double* const r = block.data() + pad;
+    double* const inv = r + length;
+    double* const divisor = inv + length;
+    double* const place = divisor + length;
+    double* const finalD = place + length - pad;
+    for (int32_t k = -pad; k <= top + pad; ++k) {
+        const bool term = k >= 1 && k <= top;
+        r[k] = 2000.0;
+        inv[k] = term ? spigot::BiasedReciprocal(2 * k - 1) : 0.0;
+        divisor[k] = term ? 2 * k - 1 : 1.0;
+        place[k] = k;
     }
-    std::vector<double> finalD(static_cast<size_t>(passes));
 
-    spigot::RunPasses({r.data(), inv.data(), divisor.data(), place.data(), top, passes, finalD.data()}, path);
+    spigot::RunPasses({r, inv, divisor, place, top, passes, finalD}, path);
 
     std::vector<int32_t> groups;
-    groups.reserve(finalD.size());
+    groups.reserve(static_cast<size_t>(passes));
     int32_t e = 0;  // the low four digits held back from the previous pass
-    for (const double value : finalD) {
-        const auto d = static_cast<int32_t>(value);
+    for (int32_t pass = 0; pass < passes; ++pass) {
+        const auto d = static_cast<int32_t>(finalD[pass]);
         groups.push_back(e + d / 10000);
         e = d % 10000;
     }

@@ -41,8 +41,9 @@ inline double BiasedReciprocal(int32_t m) { return 1.0 / m * (1.0 + 0x1p-40); }
 }  // namespace
 
 struct Tables {
-    // Indexed by place 1..top; the arrays run on to top + kMaxLanes, where a wave reads and
-    // writes but never uses the values (see RunVectorSteps).
+    // Indexed by place 1..top; the arrays reach from 1 - kMaxLanes to top + kMaxLanes, as
+    // lanes not yet started or already done read and write around the places (see
+    // RunVectorSteps) but never use what they find there.
     double* r;              // the remainders, updated in place; 2000 to start with
     const double* inv;      // inv[k] = BiasedReciprocal(2k - 1)
     const double* divisor;  // divisor[k] = 2k - 1
@@ -86,16 +87,11 @@ private:
     // Lane i (pass first + i) starts at place top0 - 14 i with d = 0: the plain routine's
     // first step of a pass is the general step with no accumulator to carry in. At step s
     // lane i is at place top0 - s + i, so it is busy for 15 i <= s <= top0 - 1 + i. A full
-    // band runs as vectors until lane 0 has done place 1, then the lanes above it finish
-    // one by one; the last, short band runs lane by lane.
+    // band runs as vectors; the last, short band runs lane by lane.
     static void RunBand(const Tables& t, int32_t top0, int lanes, double* d) {
+        if (lanes == P) return RunVectorSteps(t, top0, d);
         for (int i = 0; i < lanes; ++i) d[i] = 0.0;
-        int32_t s = 0;
-        if (lanes == P) {
-            RunVectorSteps(t, top0, d);
-            s = top0;
-        }
-        for (; s <= top0 - 2 + lanes; ++s) {
+        for (int32_t s = 0; s <= top0 - 2 + lanes; ++s) {
             for (int i = 0; i < lanes; ++i) {
                 const int32_t place = top0 - s + i;
                 if (place >= 1 && place <= top0 - 14 * i) ScalarStep(d[i], t, place);
@@ -116,30 +112,46 @@ private:
         V top[U];      // each lane's top place
     };
 
-    // Steps s = 0 .. top0 - 1 of a full band. Remainders that one lane hands to the next stay
-    // in registers; only lane P - 1, the last pass of the band to visit a place, writes its
-    // remainder back for the next band.
+    // All steps of a full band. Remainders that one lane hands to the next stay in registers;
+    // only lane P - 1, the last pass of the band to visit a place, writes its remainder back
+    // for the next band.
     static void RunVectorSteps(const Tables& t, int32_t top0, double* d) {
         State state;
         for (int u = 0; u < U; ++u) {
             for (int l = 0; l < W; ++l) state.top[u][l] = top0 - 14 * (u * W + l);
             state.d[u] = V{};
-            state.written[u] = Load(t.r + top0 + 1 + u * W);
         }
-        // Lane i is busy from its top place, where lane 0 is at top0 - 15 i; until lane P - 1
-        // has started, a lane above its top passes the remainder it reads on unchanged.
+        state.written[0] = Load(t.r + top0 + 1);
+        // Lane i is busy from its top place, where lane 0 is at top0 - 15 i, down to place 1,
+        // where lane 0 is at 1 - i. A lane that is not busy passes the remainder it reads on
+        // unchanged, so the steps in which some lanes are idle (all lanes but 0 at first, all
+        // but P - 1 at last) run as vectors too.
         const int32_t allBusy = top0 - 15 * (P - 1);
-        Steps<true>(t, state, top0, allBusy < 0 ? 0 : allBusy);
-        Steps<false>(t, state, allBusy, 0);
-        for (int u = 0; u < U; ++u) {
-            Store(t.r + 1 + u * W, state.written[u]);
-            Store(d + u * W, state.d[u]);
+        Starting<1>(t, state, top0, top0, allBusy < 0 ? 0 : allBusy);
+        Steps<false, U>(t, state, allBusy, 0);
+        Steps<true, U>(t, state, 0, 1 - P);
+        for (int u = 0; u < U; ++u) Store(d + u * W, state.d[u]);
+    }
+
+    // The first steps of a band, lane 0 at places high down to last + 1, with vectors
+    // 0..Active-1 taking part. Vector u joins when its first lane starts, when lane 0 is at
+    // top0 - 15 u W; until then nothing in it would change, and the top lane of the vectors
+    // below writes each of its remainders back, where the newcomer then reads them.
+    template <int Active>
+    static void Starting(const Tables& t, State& state, int32_t high, int32_t top0, int32_t last) {
+        const int32_t joins = top0 - 15 * Active * W;
+        const int32_t low = Active < U && joins > last ? joins : last;
+        Steps<true, Active>(t, state, high, low);
+        if constexpr (Active < U) {
+            state.written[Active] = Load(t.r + low + 1 + Active * W);
+            Starting<Active + 1>(t, state, low, top0, last);
         }
     }
 
-    // Lane 0 at places high down to low + 1. (The state is copied into locals so that the
-    // compiler keeps it in registers.)
-    template <bool Starting>
+    // Lane 0 at places high down to low + 1, vectors 0..Active-1 taking part; Masked when some
+    // of their lanes are idle. (The state is copied into locals so that the compiler keeps it
+    // in registers.)
+    template <bool Masked, int Active>
     static void Steps(const Tables& t, State& state, int32_t high, int32_t low) {
         V d[U], written[U], top[U];
         for (int u = 0; u < U; ++u) {
@@ -150,15 +162,16 @@ private:
         for (int32_t p = high; p > low; --p) {
             V below = {};
             below[W - 1] = t.r[p];  // lane 0's place, untouched by this band so far
-            for (int u = 0; u < U; ++u) {
+            for (int u = 0; u < Active; ++u) {
                 // What the lane below wrote at each lane's place in the last step.
                 const V r = ShiftUp(below, written[u]);
                 below = written[u];
                 const V x = d[u] * Load(t.place + p + u * W) + r * 10000.0;
                 const V q = Quotient(x, Load(t.inv + p + u * W));
                 const V remainder = x - q * Load(t.divisor + p + u * W);
-                if constexpr (Starting) {
-                    const auto busy = Load(t.place + p + u * W) <= top[u];
+                if constexpr (Masked) {
+                    const V k = Load(t.place + p + u * W);
+                    const auto busy = (k >= 1.0) & (k <= top[u]);
                     written[u] = busy ? remainder : r;
                     d[u] = busy ? q : d[u];
                 } else {
@@ -166,7 +179,7 @@ private:
                     d[u] = q;
                 }
             }
-            t.r[p + P - 1] = written[U - 1][W - 1];
+            t.r[p + Active * W - 1] = written[Active - 1][W - 1];
         }
         for (int u = 0; u < U; ++u) {
             state.d[u] = d[u];
