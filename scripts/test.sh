@@ -22,7 +22,7 @@ bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
 echo "== linux: the native program on Qt; its window tests offscreen, its program tests on a virtual screen"
 cmake --preset linux >/dev/null
 cmake --build --preset linux
-ctest --preset linux
+ctest --preset linux  # calc_tests already ran in the native build, same compiler and flags
 
 echo "== windows: build, and test under Wine on a virtual screen"
 cmake --preset windows >/dev/null
