@@ -9,7 +9,6 @@
 #include <QScreen>
 #include <QWindow>
 
-#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -170,25 +169,6 @@ TControl* TForm::ActiveControl() const {
     if (TControl* control = qt::ControlOf(*this, impl_->Window()->focusWidget())) return control;
     auto order = TabOrderList();
     return order.empty() ? nullptr : order.front();
-}
-
-std::vector<TControl*> TForm::TabOrderList() const {
-    std::vector<TControl*> controls;
-    for (int i = 0; i < ComponentCount(); ++i)
-        if (auto* control = dynamic_cast<TControl*>(Components(i)); control && control->CanFocus())
-            controls.push_back(control);
-    std::stable_sort(controls.begin(), controls.end(),
-                     [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
-    return controls;
-}
-
-void TForm::SelectNext(bool forward) {
-    auto order = TabOrderList();
-    if (order.empty()) return;
-    auto current = std::find(order.begin(), order.end(), ActiveControl());
-    size_t index = current == order.end() ? 0 : static_cast<size_t>(current - order.begin());
-    index = forward ? (index + 1) % order.size() : (index + order.size() - 1) % order.size();
-    impl_->FocusControl(*order[index]);
 }
 
 }  // namespace forms

@@ -2,8 +2,6 @@
 // to them, paints their colours, remembers and restores the focus, and closes through Close().
 #include "forms/Form.h"
 
-#include <algorithm>
-
 #include "forms/Application.h"
 #include "forms/Button.h"
 #include "forms/Edit.h"
@@ -234,25 +232,6 @@ TControl* TForm::ActiveControl() const {
         if (TControl* control = win32::ControlOf(focus); control && control->Parent() == this) return control;
     auto order = TabOrderList();
     return order.empty() ? nullptr : order.front();
-}
-
-std::vector<TControl*> TForm::TabOrderList() const {
-    std::vector<TControl*> controls;
-    for (int i = 0; i < ComponentCount(); ++i)
-        if (auto* control = dynamic_cast<TControl*>(Components(i)); control && control->CanFocus())
-            controls.push_back(control);
-    std::stable_sort(controls.begin(), controls.end(),
-                     [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
-    return controls;
-}
-
-void TForm::SelectNext(bool forward) {
-    auto order = TabOrderList();
-    if (order.empty()) return;
-    auto current = std::find(order.begin(), order.end(), ActiveControl());
-    size_t index = current == order.end() ? 0 : static_cast<size_t>(current - order.begin());
-    index = forward ? (index + 1) % order.size() : (index + order.size() - 1) % order.size();
-    impl_->FocusControl(*order[index]);
 }
 
 namespace win32 {

@@ -18,21 +18,6 @@ void TLabel::SetCaption(const String& caption) {
     AdjustSize();
 }
 
-void TLabel::SetAutoSize(bool autoSize) {
-    autoSize_ = autoSize;
-    AdjustSize();
-}
-
-void TLabel::SetBounds(int left, int top, int width, int height) {
-    TControl::SetBounds(left, top, width, height);
-    AdjustSize();
-}
-
-void TLabel::SetFont(const TFont& font) {
-    TControl::SetFont(font);
-    AdjustSize();
-}
-
 void TLabel::AdjustSize() {
     if (!autoSize_) return;
     HWND handle = impl_->Handle();
