@@ -31,6 +31,7 @@
 #include "forms/FormDescription.h"
 #include "forms/qt/Native.h"
 #include "tests/calc/MachinPi.h"
+#include "tests/ui/forms/MalformedCases.h"
 #include "ui/CalcPIForm.h"
 
 // Readable QStrings in failure messages.
@@ -457,21 +458,7 @@ public:
 
 TEST(MalformedDescriptionTest, FailsWithTheLineAtFault) {
     const auto windowsBefore = QApplication::topLevelWidgets().size();
-    const struct {
-        const char16_t* className;
-        int line;
-        const char* saying;
-    } cases[] = {
-        {u"TUnknownProperty", 5, "Colour"},
-        {u"TUnknownHandler", 5, "NoSuchClick"},
-        {u"TWrongKind", 3, "integer"},
-        {u"TUnknownClass", 2, "TGrid"},
-        {u"TSameName", 4, "second control named B"},
-        {u"TUnclosed", 2, "closing"},
-        {u"TMisnamed", 1, "TOtherClass"},
-        {u"TNoDescriptionAtAll", 0, "no form description named TNoDescriptionAtAll"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kMalformedFormCases) {
         SCOPED_TRACE(forms::ToUtf8(c.className));
         try {
             TBrokenForm form(c.className);

@@ -16,6 +16,7 @@
 #include "forms/win32/Native.h"
 #include "tests/calc/MachinPi.h"
 #include "tests/ui/Probe.h"
+#include "tests/ui/forms/MalformedCases.h"
 #include "ui/CalcPIForm.h"
 
 namespace {
@@ -462,21 +463,7 @@ public:
 };
 
 TEST(MalformedDescriptionTest, FailsWithTheLineAtFault) {
-    const struct {
-        const char16_t* className;
-        int line;
-        const char* saying;
-    } cases[] = {
-        {u"TUnknownProperty", 5, "Colour"},
-        {u"TUnknownHandler", 5, "NoSuchClick"},
-        {u"TWrongKind", 3, "integer"},
-        {u"TUnknownClass", 2, "TGrid"},
-        {u"TSameName", 4, "second control named B"},
-        {u"TUnclosed", 2, "closing"},
-        {u"TMisnamed", 1, "TOtherClass"},
-        {u"TNoDescriptionAtAll", 0, "no form description named TNoDescriptionAtAll"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kMalformedFormCases) {
         SCOPED_TRACE(forms::ToUtf8(c.className));
         try {
             TBrokenForm form(c.className);
