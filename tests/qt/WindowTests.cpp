@@ -31,6 +31,7 @@
 #include "forms/FormDescription.h"
 #include "forms/qt/Native.h"
 #include "tests/calc/MachinPi.h"
+#include "tests/ui/forms/FailingForm.h"
 #include "tests/ui/forms/MalformedCases.h"
 #include "ui/CalcPIForm.h"
 
@@ -397,16 +398,6 @@ TEST_F(CalcPIWindowTest, CentredOnTheDesktop) {
     EXPECT_NEAR(frame.center().x(), desktop.center().x(), 1);
     EXPECT_NEAR(frame.center().y(), desktop.center().y(), 1);
 }
-
-// A form of this test program's own, whose first button fails.
-class TFailingForm : public forms::TForm {
-public:
-    explicit TFailingForm(forms::TComponent* Owner)
-        : TForm(Owner, u"TFailingForm",
-                {{u"FailClick", [](forms::TObject*) { throw std::runtime_error("计算失败: out of paper"); }},
-                 {u"CountClick", [this](forms::TObject*) { ++clicks; }}}) {}
-    int clicks = 0;
-};
 
 // Closes the first message box that shows up, and keeps what it said.
 struct MessageBoxSeen {

@@ -16,6 +16,7 @@
 #include "forms/win32/Native.h"
 #include "tests/calc/MachinPi.h"
 #include "tests/ui/Probe.h"
+#include "tests/ui/forms/FailingForm.h"
 #include "tests/ui/forms/MalformedCases.h"
 #include "ui/CalcPIForm.h"
 
@@ -388,16 +389,6 @@ TEST_F(CalcPIWindowTest, CentredOnTheDesktop) {
     EXPECT_NEAR(frame.left - GetSystemMetrics(SM_XVIRTUALSCREEN), (desktopWidth - (frame.right - frame.left)) / 2, 1);
     EXPECT_NEAR(frame.top - GetSystemMetrics(SM_YVIRTUALSCREEN), (desktopHeight - (frame.bottom - frame.top)) / 2, 1);
 }
-
-// A form of this test program's own, whose first button fails.
-class TFailingForm : public forms::TForm {
-public:
-    explicit TFailingForm(forms::TComponent* Owner)
-        : TForm(Owner, u"TFailingForm",
-                {{u"FailClick", [](forms::TObject*) { throw std::runtime_error("计算失败: out of paper"); }},
-                 {u"CountClick", [this](forms::TObject*) { ++clicks; }}}) {}
-    int clicks = 0;
-};
 
 // Closes the first message box that shows up on `thread`, and keeps its text.
 class MessageBoxCloser {
