@@ -6,6 +6,7 @@
 #   screenshot.sh [OUTPUT.png]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/x11-frame.sh
 output="${1:-docs/screenshot-windows.png}"
 bash scripts/setup.sh
 
@@ -20,16 +21,7 @@ photograph() {
     local program=$!
     local window frame
     window="$(xdotool search --sync --onlyvisible --name '^Valdrix$' | head -1)"
-    # The window manager's frame, the outermost window below the root, holds the program's.
-    frame="$window"
-    while :; do
-        local tree parent root
-        tree="$(xwininfo -tree -id "$frame")"
-        parent="$(sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$tree")"
-        root="$(sed -n 's/^ *Root window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$tree")"
-        [[ -z "$parent" || "$parent" == "$root" ]] && break
-        frame="$parent"
-    done
+    frame="$(frame_of "$window")"
     sleep 1
     xdotool windowfocus --sync "$window"
 
@@ -63,5 +55,5 @@ photograph() {
     [[ -f "$output" ]] || { echo "the window did not settle: no screenshot" >&2; return 1; }
     echo "saved $output"
 }
-export -f photograph
+export -f photograph frame_of
 bash scripts/with-display.sh bash -c 'photograph "$0"' "$output"

@@ -18,19 +18,10 @@
 
 #include "forms/Application.h"
 #include "forms/qt/Native.h"
+#include "tests/Stopwatch.h"
 #include "ui/CalcPIForm.h"
 
 namespace {
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double SecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // Whether a picture holds dark pixels (text) anywhere.
 bool HasText(const QImage& picture) {
