@@ -1,12 +1,12 @@
 #include "calc/CalcRequest.h"
 
 #include "calc/PiDigits.h"
-#include "forms/Convert.h"
+#include "rtl/Convert.h"
 
-void RunCalcRequest(const forms::String& inputText, forms::TStrings& lines) {
+void RunCalcRequest(const rtl::String& inputText, rtl::TStrings& lines) {
     int32_t count = 0;
     int32_t errorPos = 0;
-    forms::Val(inputText, count, errorPos);
+    rtl::Val(inputText, count, errorPos);
     if (errorPos != 0 || count < 1 || count > 9999) return;
 
     lines.Clear();

@@ -1,6 +1,6 @@
 #include "calc/PiDigits.h"
 
-#include "forms/Format.h"
+#include "rtl/Format.h"
 
 // The spigot (Rabinowitz and Wagon, in its compact base-10000 form) holds pi as remainders
 // r[1..c] in a mixed radix whose place values are 1/3, 2/5, 3/7, ...: pi = 2 + 1/3 (2 + 2/5
@@ -67,11 +67,11 @@ std::vector<int32_t> PiDigitGroups(int32_t count, spigot::Path path) {
     return groups;
 }
 
-forms::String CalcPIDigits(int32_t count) {
+rtl::String CalcPIDigits(int32_t count) {
     if (count < 3) return u"3.14";
 
-    forms::String digits;
-    for (const int32_t group : PiDigitGroups(count)) digits += forms::FormatNumber(u"0000", group);
+    rtl::String digits;
+    for (const int32_t group : PiDigitGroups(count)) digits += rtl::FormatNumber(u"0000", group);
     // digits starts with the integer part 3 (the first group is 3141); "3." replaces it. The
     // last group is the extra one and always lies beyond the decimals asked for.
     return u"3." + digits.substr(1, static_cast<size_t>(count));

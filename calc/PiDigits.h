@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "calc/Spigot.h"
-#include "forms/Text.h"
+#include "rtl/Text.h"
 
 // The text of pi to `count` decimals, cut off (not rounded): "3." followed by the decimals
 // for a count of 3 or more, and "3.14" for a count of 1 or 2.
 // Precondition: 1 <= count <= 9999 (not checked; the caller validates the count).
-forms::String CalcPIDigits(int32_t count);
+rtl::String CalcPIDigits(int32_t count);
 
 // The four-digit groups the spigot releases for `count`, one per pass, in order: 3141, 5926,
 // 5358, ... There are count / 4 + 2 of them: enough for count decimals after the leading 3,

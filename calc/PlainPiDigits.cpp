@@ -1,6 +1,6 @@
 #include "calc/PlainPiDigits.h"
 
-#include "forms/Format.h"
+#include "rtl/Format.h"
 
 std::vector<int32_t> PlainPiDigitGroups(int32_t count) {
     int32_t c = 14 * (count / 4 + 2);  // one pass more than groups needed, as CalcPIDigits does
@@ -23,9 +23,9 @@ std::vector<int32_t> PlainPiDigitGroups(int32_t count) {
     return groups;
 }
 
-forms::String PlainPiDigits(int32_t count) {
-    forms::String digits;
-    for (const int32_t group : PlainPiDigitGroups(count)) digits += forms::FormatNumber(u"0000", group);
+rtl::String PlainPiDigits(int32_t count) {
+    rtl::String digits;
+    for (const int32_t group : PlainPiDigitGroups(count)) digits += rtl::FormatNumber(u"0000", group);
     if (count < 3) return u"3.14";
     return u"3." + digits.substr(1, static_cast<size_t>(count));
 }

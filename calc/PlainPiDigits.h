@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "forms/Text.h"
+#include "rtl/Text.h"
 
 // The groups of the plain spigot, one pass after another (see PiDigits.cpp).
 std::vector<int32_t> PlainPiDigitGroups(int32_t count);
 
 // CalcPIDigits built on PlainPiDigitGroups.
-forms::String PlainPiDigits(int32_t count);
+rtl::String PlainPiDigits(int32_t count);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "forms/Object.h"
-#include "forms/Text.h"
+#include "rtl/Text.h"
 
 namespace forms {
 

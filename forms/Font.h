@@ -5,7 +5,7 @@
 #include <set>
 
 #include "forms/Color.h"
-#include "forms/Text.h"
+#include "rtl/Text.h"
 
 namespace forms {
 

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "forms/Text.h"
+#include "forms/Object.h"
 
 namespace forms {
 

@@ -2,7 +2,7 @@
 // A multi-line text area. Lines wrap at the memo's width; Lines is its content as a line list.
 
 #include "forms/Control.h"
-#include "forms/Strings.h"
+#include "rtl/Strings.h"
 
 namespace forms {
 
@@ -14,7 +14,7 @@ public:
     ~TMemo() override;
 
     // The memo's lines, read from and written to the control itself.
-    TStrings& Lines() { return *lines_; }
+    rtl::TStrings& Lines() { return *lines_; }
 
     // A read-only memo can be scrolled, and its text selected and copied, but not changed.
     bool ReadOnly() const { return readOnly_; }
@@ -24,7 +24,7 @@ public:
     void SetScrollBars(TScrollStyle scrollBars);
 
 private:
-    std::unique_ptr<TStrings> lines_;
+    std::unique_ptr<rtl::TStrings> lines_;
     bool readOnly_ = false;
     TScrollStyle scrollBars_ = TScrollStyle::ssNone;
 };

@@ -3,7 +3,14 @@
 
 #include <functional>
 
+#include "rtl/Text.h"
+
 namespace forms {
+
+// The layer speaks the run-time library's text: UTF-16, converted to UTF-8 at the edges.
+using rtl::FromUtf8;
+using rtl::String;
+using rtl::ToUtf8;
 
 // Windows, controls and the application object are identities, not values: none of them
 // can be copied or moved.

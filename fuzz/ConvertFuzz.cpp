@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "forms/Convert.h"
+#include "rtl/Convert.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     int32_t value = 0;
     int32_t errorPos = 0;
-    forms::Val(text, value, errorPos);
+    rtl::Val(text, value, errorPos);
 
     const Shape whole = Classify(text);
     if (whole.wellFormed && whole.complete) {

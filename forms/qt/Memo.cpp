@@ -18,7 +18,7 @@ QPlainTextEdit* MemoOf(const TControl& control) { return static_cast<QPlainTextE
 
 constexpr char16_t kLineBreak = u'\n';
 
-class MemoLines final : public TStrings {
+class MemoLines final : public rtl::TStrings {
 public:
     explicit MemoLines(TMemo& memo) : memo_(memo) {}
 

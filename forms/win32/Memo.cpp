@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::u16string_view kLineBreak = u"\r\n";
 
-class MemoLines final : public TStrings {
+class MemoLines final : public rtl::TStrings {
 public:
     explicit MemoLines(TMemo& memo) : memo_(memo) {}
 

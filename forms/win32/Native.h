@@ -12,7 +12,7 @@
 #include "forms/Control.h"
 #include "forms/Font.h"
 #include "forms/Form.h"
-#include "forms/Text.h"
+#include "rtl/Text.h"
 
 namespace forms::win32 {
 

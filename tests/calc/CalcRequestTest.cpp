@@ -6,8 +6,8 @@
 
 namespace {
 
-using forms::String;
-using forms::TStringList;
+using rtl::String;
+using rtl::TStringList;
 
 const std::vector<String> kBlankMemo = {u""};
 
@@ -41,7 +41,7 @@ TEST(CalcRequestTest, InputsFromAnEmptyMemo) {
     for (const auto& c : cases) {
         TStringList memo{u""};
         RunCalcRequest(c.input, memo);
-        EXPECT_EQ(memo.Lines(), c.lines) << "input \"" << forms::ToUtf8(c.input) << '"';
+        EXPECT_EQ(memo.Lines(), c.lines) << "input \"" << rtl::ToUtf8(c.input) << '"';
     }
 }
 
@@ -66,7 +66,7 @@ TEST(CalcRequestTest, RefusedInputKeepsTheEarlierResult) {
     RunCalcRequest(u"5", memo);
     for (const char16_t* refused : {u"0", u"abc", u"", u"10000"}) {
         RunCalcRequest(refused, memo);
-        EXPECT_EQ(memo.Lines(), (std::vector<String>{u"  ", u"3.14159"})) << forms::ToUtf8(refused);
+        EXPECT_EQ(memo.Lines(), (std::vector<String>{u"  ", u"3.14159"})) << rtl::ToUtf8(refused);
     }
 }
 

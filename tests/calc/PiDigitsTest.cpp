@@ -28,7 +28,7 @@ TEST(PiDigitsTest, EveryCountAgreesWithMachin) {
     std::vector<int> wrong;
     for (int count = 1; count <= 9999; ++count) {
         const std::string expected = count < 3 ? "3.14" : "3." + ReferencePi().substr(1, static_cast<size_t>(count));
-        if (forms::ToUtf8(CalcPIDigits(count)) != expected) wrong.push_back(count);
+        if (rtl::ToUtf8(CalcPIDigits(count)) != expected) wrong.push_back(count);
     }
     EXPECT_TRUE(wrong.empty()) << wrong.size() << " counts give wrong digits, the first " << wrong.front();
 }
@@ -89,10 +89,10 @@ TEST(PiDigitsTest, EveryPathGivesTheSameGroups) {
 }
 
 TEST(PiDigitsTest, LargestCountIsOneLineOfDigits) {
-    const forms::String result = CalcPIDigits(9999);
+    const rtl::String result = CalcPIDigits(9999);
     ASSERT_EQ(result.size(), 10001u);
     EXPECT_EQ(result.substr(0, 2), u"3.");
-    EXPECT_EQ(result.find_first_not_of(u"0123456789", 2), forms::String::npos);
+    EXPECT_EQ(result.find_first_not_of(u"0123456789", 2), rtl::String::npos);
     EXPECT_EQ(CalcPIDigits(9999), result) << "a second call must give the same text";
 }
 

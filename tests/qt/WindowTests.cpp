@@ -369,7 +369,7 @@ TEST_F(CalcPIWindowTest, FontsResolveToInstalledFamiliesAtTheirHeights) {
     };
     const QStringList installed = QFontDatabase::families();
     for (const auto& f : fonts) {
-        SCOPED_TRACE(forms::ToUtf8(f.control->Name()));
+        SCOPED_TRACE(rtl::ToUtf8(f.control->Name()));
         const QFont font = WidgetOf(f.control)->font();
         EXPECT_EQ(QFontInfo(font).family(), f.family);
         EXPECT_TRUE(installed.contains(f.family));
@@ -450,7 +450,7 @@ public:
 TEST(MalformedDescriptionTest, FailsWithTheLineAtFault) {
     const auto windowsBefore = QApplication::topLevelWidgets().size();
     for (const auto& c : kMalformedFormCases) {
-        SCOPED_TRACE(forms::ToUtf8(c.className));
+        SCOPED_TRACE(rtl::ToUtf8(c.className));
         try {
             TBrokenForm form(c.className);
             ADD_FAILURE() << "made";

@@ -455,7 +455,7 @@ public:
 
 TEST(MalformedDescriptionTest, FailsWithTheLineAtFault) {
     for (const auto& c : kMalformedFormCases) {
-        SCOPED_TRACE(forms::ToUtf8(c.className));
+        SCOPED_TRACE(rtl::ToUtf8(c.className));
         try {
             TBrokenForm form(c.className);
             ADD_FAILURE() << "made";

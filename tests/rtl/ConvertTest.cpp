@@ -1,4 +1,4 @@
-#include "forms/Convert.h"
+#include "rtl/Convert.h"
 
 #include <gtest/gtest.h>
 
@@ -70,8 +70,8 @@ TEST(ConvertTest, TableOfTexts) {
     for (const Case& c : kCases) {
         int32_t value = -1;
         int32_t errorPos = -1;
-        forms::Val(c.text, value, errorPos);
-        const std::string shown = forms::ToUtf8(c.text);
+        rtl::Val(c.text, value, errorPos);
+        const std::string shown = rtl::ToUtf8(c.text);
         EXPECT_EQ(errorPos, c.errorPos) << "text \"" << shown << '"';
         if (c.errorPos == 0) {
             EXPECT_EQ(value, c.value) << "text \"" << shown << '"';

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "forms/Text.h"
+#include "rtl/Text.h"
 
-namespace forms {
+namespace rtl {
 
 // Converts text to a signed 32-bit integer.
 //
@@ -19,4 +19,4 @@ namespace forms {
 // signed 32-bit range. On error, value is 0.
 void Val(const String& text, int32_t& value, int32_t& errorPos);
 
-}  // namespace forms
+}  // namespace rtl

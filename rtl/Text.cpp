@@ -1,6 +1,6 @@
-#include "forms/Text.h"
+#include "rtl/Text.h"
 
-namespace forms {
+namespace rtl {
 
 namespace {
 
@@ -74,4 +74,4 @@ String FromUtf8(const std::string& text) {
     return out;
 }
 
-}  // namespace forms
+}  // namespace rtl

@@ -1,8 +1,8 @@
-#include "forms/Convert.h"
+#include "rtl/Convert.h"
 
 #include <limits>
 
-namespace forms {
+namespace rtl {
 
 namespace {
 
@@ -58,4 +58,4 @@ void Val(const String& text, int32_t& value, int32_t& errorPos) {
     errorPos = 0;
 }
 
-}  // namespace forms
+}  // namespace rtl

@@ -1,10 +1,10 @@
 #pragma once
-// The layer's string: UTF-16 on every platform, so that the program's texts mean the same
+// The program's string: UTF-16 on every platform, so that its texts mean the same
 // thing under Win32 (where wchar_t is 16 bits) and elsewhere.
 
 #include <string>
 
-namespace forms {
+namespace rtl {
 
 using String = std::u16string;
 
@@ -13,4 +13,4 @@ using String = std::u16string;
 std::string ToUtf8(const String& text);
 String FromUtf8(const std::string& text);
 
-}  // namespace forms
+}  // namespace rtl

@@ -1,8 +1,8 @@
-#include "forms/Format.h"
+#include "rtl/Format.h"
 
 #include <stdexcept>
 
-namespace forms {
+namespace rtl {
 
 String FormatNumber(const String& pattern, long long value) {
     if (pattern.empty() || pattern.find_first_not_of(u'0') != String::npos)
@@ -20,4 +20,4 @@ String FormatNumber(const String& pattern, long long value) {
     return value < 0 ? u"-" + digits : digits;
 }
 
-}  // namespace forms
+}  // namespace rtl

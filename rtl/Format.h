@@ -1,9 +1,9 @@
 #pragma once
 // Number formatting with a picture pattern.
 
-#include "forms/Text.h"
+#include "rtl/Text.h"
 
-namespace forms {
+namespace rtl {
 
 // Formats an integer under a pattern of '0' placeholders: the digits are written in decimal,
 // padded on the left with zeros to at least as many digits as the pattern has placeholders;
@@ -11,4 +11,4 @@ namespace forms {
 // std::invalid_argument for a pattern that is empty or holds anything other than '0'.
 String FormatNumber(const String& pattern, long long value);
 
-}  // namespace forms
+}  // namespace rtl

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "forms/Text.h"
+#include "rtl/Text.h"
 
-namespace forms {
+namespace rtl {
 
 class TStrings {
 public:
@@ -40,4 +40,4 @@ private:
     std::vector<String> lines_;
 };
 
-}  // namespace forms
+}  // namespace rtl

@@ -1,4 +1,4 @@
-#include "forms/Format.h"
+#include "rtl/Format.h"
 
 #include <climits>
 #include <stdexcept>
@@ -18,12 +18,12 @@ TEST(FormatTest, ZeroPlaceholdersPadOnTheLeft) {
         {u"0", 0, u"0"},            {u"00", -5, u"-05"},       {u"0", LLONG_MIN, u"-9223372036854775808"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(forms::FormatNumber(c.pattern, c.value), c.text) << c.value;
+        EXPECT_EQ(rtl::FormatNumber(c.pattern, c.value), c.text) << c.value;
 }
 
 TEST(FormatTest, RejectsPatternsItCannotHonour) {
-    EXPECT_THROW(forms::FormatNumber(u"", 1), std::invalid_argument);
-    EXPECT_THROW(forms::FormatNumber(u"#,##0", 1), std::invalid_argument);
+    EXPECT_THROW(rtl::FormatNumber(u"", 1), std::invalid_argument);
+    EXPECT_THROW(rtl::FormatNumber(u"#,##0", 1), std::invalid_argument);
 }
 
 }  // namespace
