@@ -75,6 +75,9 @@ int ScreenPixelsPerInch() {
     return screen ? static_cast<int>(std::lround(screen->logicalDotsPerInch())) : 96;
 }
 
+QWidget* WindowOf(const TForm& form) { return form.Native().Window(); }
+QWidget* WidgetOf(const TControl& control) { return control.Native().Widget(); }
+
 TControl* ControlOf(const TForm& form, const QWidget* widget) {
     if (!widget) return nullptr;
     for (int i = 0; i < form.ComponentCount(); ++i)

@@ -43,6 +43,10 @@ void InstallFaces();
 // Logical dots per inch of the primary screen, rounded: the density the forms scale to.
 int ScreenPixelsPerInch();
 
+// The native widgets behind a form and a control: for tests that drive and read them.
+QWidget* WindowOf(const TForm& form);
+QWidget* WidgetOf(const TControl& control);
+
 // The control of a form whose native widget is `widget`, or nullptr.
 TControl* ControlOf(const TForm& form, const QWidget* widget);
 

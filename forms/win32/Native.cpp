@@ -48,6 +48,9 @@ int ScreenPixelsPerInch() {
     return GetDeviceCaps(screen.get(), LOGPIXELSY);
 }
 
+HWND HandleOf(const TForm& form) { return form.Native().Handle(); }
+HWND HandleOf(const TControl& control) { return control.Native().Handle(); }
+
 TControl* ControlOf(HWND window) {
     if (!window || GetParent(window) == nullptr) return nullptr;
     if (!FormOf(GetParent(window))) return nullptr;

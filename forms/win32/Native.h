@@ -58,6 +58,10 @@ TControl* ControlOf(HWND window);
 // The form a native top-level window belongs to, or nullptr.
 TForm* FormOf(HWND window);
 
+// The native windows behind a form and a control: for tests that drive and read them.
+HWND HandleOf(const TForm& form);
+HWND HandleOf(const TControl& control);
+
 // Keyboard handling the form does before a message is dispatched (Tab moves the focus);
 // true when the message has been dealt with.
 bool PreTranslateMessage(const MSG& message);
