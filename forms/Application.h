@@ -3,7 +3,6 @@
 // closes, and handles failures that escape from event handlers.
 
 #include <exception>
-#include <memory>
 
 #include "forms/Component.h"
 #include "forms/Form.h"
@@ -34,26 +33,26 @@ public:
         try {
             form = new T(this);
             if (!mainForm_) mainForm_ = form;
-        } catch (const std::exception& e) {
+        } catch (...) {
             form = nullptr;
             createFailed_ = true;
-            HandleException(e);
+            HandleException(std::current_exception());
         }
     }
 
     TForm* MainForm() const { return mainForm_; }
 
     // Shows the main form and dispatches messages until it closes, then releases the forms (no
-    // form may be used after Run). When a form could not be made, ends the program with exit
-    // code 1 instead: there is nothing to run.
-    void Run();
+    // form may be used after Run). Returns the program's exit code: 0, or 1 when a form could
+    // not be made and there was nothing to run.
+    int Run();
     // Dispatches the messages already waiting, then returns.
     void ProcessMessages();
     // Ends Run once the messages already waiting have been dispatched.
     void Terminate();
 
     // Shows a failure that escaped from an event handler, then lets the program go on.
-    void HandleException(const std::exception& e);
+    void HandleException(std::exception_ptr failure);
 
 private:
     TForm* mainForm_ = nullptr;
@@ -64,5 +63,16 @@ private:
 
 // The program's one application object.
 extern TApplication* const Application;
+
+// Runs an event from the platform, handing any failure to the application: no failure may
+// unwind through the platform's event handling.
+template <class F>
+void Guarded(F&& event) noexcept {
+    try {
+        event();
+    } catch (...) {
+        Application->HandleException(std::current_exception());
+    }
+}
 
 }  // namespace forms

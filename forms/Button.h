@@ -17,6 +17,9 @@ public:
     TNotifyEvent OnClick;
     // Raises OnClick, as a click would.
     void Click();
+
+    // Caption and OnClick.
+    static const TClassInfo& ClassInfo();
 };
 
 }  // namespace forms

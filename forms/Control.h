@@ -5,9 +5,11 @@
 
 #include <memory>
 
+#include "forms/Backend.h"
 #include "forms/Color.h"
 #include "forms/Component.h"
 #include "forms/Font.h"
+#include "forms/Properties.h"
 
 namespace forms {
 
@@ -40,20 +42,33 @@ public:
     bool Focused() const;
     void SetFocus();
 
-    // The backend's part: the native control and what it holds.
-    struct Impl;
-    Impl& Native() const { return *impl_; }
+    // The platform's control.
+    backend::Control& Native() const { return *native_; }
+
+    // Left, Top, Width, Height, TabOrder and the font's properties.
+    static const TClassInfo& ClassInfo();
 
 protected:
-    TControl(TForm& parent, TColor color);
+    TControl(TForm& parent, std::unique_ptr<backend::Control> native, TColor color);
 
-    std::unique_ptr<Impl> impl_;
+    // The platform's control as what the control's own kind needs of it.
+    template <class Native>
+    Native& NativeAs() const {
+        return dynamic_cast<Native&>(*native_);
+    }
 
 private:
+    std::unique_ptr<backend::Control> native_;
     TForm* parent_;
     TFont font_;
     TColor color_;
     int tabOrder_ = 0;
 };
+
+// How the loader makes a control of class T on a form, which owns it.
+template <class T>
+TControl* MakeControl(TForm& parent) {
+    return new T(parent);
+}
 
 }  // namespace forms

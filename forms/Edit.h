@@ -16,6 +16,9 @@ public:
     int MaxLength() const { return maxLength_; }
     void SetMaxLength(int maxLength);
 
+    // Text and MaxLength.
+    static const TClassInfo& ClassInfo();
+
 private:
     int maxLength_ = 0;
 };

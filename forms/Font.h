@@ -5,12 +5,20 @@
 #include <set>
 
 #include "forms/Color.h"
-#include "rtl/Text.h"
+#include "forms/Object.h"
 
 namespace forms {
 
 enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = std::set<TFontStyle>;
+
+inline constexpr TEnumName<TFontStyle> kFontStyleNames[] = {
+    {"fsBold", TFontStyle::fsBold},
+    {"fsItalic", TFontStyle::fsItalic},
+    {"fsUnderline", TFontStyle::fsUnderline},
+    {"fsStrikeOut", TFontStyle::fsStrikeOut},
+};
+constexpr std::span<const TEnumName<TFontStyle>> EnumNames(TFontStyle) { return kFontStyleNames; }
 
 struct TFont {
     String Name = u"Tahoma";

@@ -6,31 +6,20 @@
 // name with FindComponent<T>.
 
 #include <memory>
-#include <utility>
 #include <vector>
 
+#include "forms/Backend.h"
 #include "forms/Color.h"
 #include "forms/Component.h"
 #include "forms/Font.h"
+#include "forms/FormStyles.h"
+#include "forms/Properties.h"
 
 namespace forms {
 
 class TControl;
 
-enum class TFormBorderStyle {
-    bsSizeable,  // resizable frame with minimise and maximise boxes
-    bsDialog,    // fixed-size dialog frame with the close box alone
-};
-
-enum class TPosition {
-    poDefault,        // where the system puts new windows
-    poDesktopCenter,  // centred on the desktop when first shown
-};
-
-// The handlers a form class offers to its description, by name.
-using TEventHandlers = std::vector<std::pair<String, TNotifyEvent>>;
-
-class TForm : public TComponent {
+class TForm : public TComponent, private backend::WindowEvents {
 public:
     ~TForm() override;
 
@@ -50,10 +39,13 @@ public:
     void SetColor(TColor color);
     // The font the controls start from.
     const TFont& Font() const { return font_; }
-    void SetFont(const TFont& font);
+    void SetFont(const TFont& font) { font_ = font; }
 
     // The density the layout is at: the screen's, once the description has been scaled to it.
     int PixelsPerInch() const { return pixelsPerInch_; }
+
+    // Whether the form's own window carries the program's taskbar button.
+    void SetOnTaskBar(bool onTaskBar);
 
     bool Visible() const;
     void Show();
@@ -67,9 +59,12 @@ public:
     // Moves the focus to the next (or previous) control in tab order, wrapping around.
     void SelectNext(bool forward);
 
-    // The backend's part: the native window and what it holds.
-    struct Impl;
-    Impl& Native() const { return *impl_; }
+    // The platform's window.
+    backend::Window& Native() const { return *window_; }
+
+    // Caption, BorderStyle, Position, ClientWidth, ClientHeight, Color, PixelsPerInch and the
+    // font's properties.
+    static const TClassInfo& ClassInfo();
 
 protected:
     // Makes the window from the description resource named className, binding each event in
@@ -78,12 +73,24 @@ protected:
     TForm(TComponent* Owner, const String& className, const TEventHandlers& handlers);
 
 private:
-    std::unique_ptr<Impl> impl_;
+    friend class TControl;  // tells the form when a control's tab order changes
+    void TabOrderChanged();
+    void ApplyFrame();
+
+    void CloseRequested() override;
+    void TabPressed(bool forward) override;
+    void Activated() override;
+
+    std::unique_ptr<backend::Window> window_;
     TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
     TPosition position_ = TPosition::poDefault;
     TColor color_ = TColor::clBtnFace;
     TFont font_;
     int pixelsPerInch_;
+    int clientWidth_ = 0;
+    int clientHeight_ = 0;
+    bool onTaskBar_ = false;
+    bool shown_ = false;
 };
 
 }  // namespace forms

@@ -1,7 +1,8 @@
 #pragma once
-// Builds a form from its parsed description: for the backends' TForm constructors. Every
-// length and font height in the description is at its PixelsPerInch and is scaled to the
-// form's own density on the way in.
+// Builds a form from its parsed description, for TForm's constructor: a walk over the
+// description that makes each control and sets each property by name, through the classes'
+// own property tables (Properties.h). Every length and font height in the description is at
+// its PixelsPerInch and is scaled to the form's own density on the way in.
 
 #include "forms/Form.h"
 #include "forms/FormDescription.h"
@@ -15,6 +16,7 @@ void LoadForm(TForm& form, const FormObject& description, const String& classNam
               const TEventHandlers& handlers);
 
 // value * to / from, rounded half away from zero: how lengths follow the screen's density.
-int ScaleLength(int value, int to, int from);
+// Exact in 64 bits for any 32-bit value and densities.
+int64_t ScaleLength(int64_t value, int to, int from);
 
 }  // namespace forms

@@ -1,7 +1,31 @@
-// What every backend's TLabel shares: whatever changes its caption's room sizes it anew.
+// TLabel: whatever changes its caption's room sizes it anew.
 #include "forms/Label.h"
 
+#include "forms/Form.h"
+
 namespace forms {
+
+TLabel::TLabel(TForm& parent) : TControl(parent, parent.Native().NewLabel(), parent.Color()) {}
+
+const TClassInfo& TLabel::ClassInfo() {
+    static const TClassInfo info{
+        "TLabel",
+        &TControl::ClassInfo(),
+        {
+            Property<TLabel>("Caption", [](TLabel& l, const TPropertyValue& v) { l.SetCaption(v.Text()); }),
+            Property<TLabel>("AutoSize", [](TLabel& l, const TPropertyValue& v) { l.SetAutoSize(v.Bool()); }),
+        },
+        MakeControl<TLabel>,
+    };
+    return info;
+}
+
+String TLabel::Caption() const { return Native().Text(); }
+
+void TLabel::SetCaption(const String& caption) {
+    Native().SetText(caption);
+    AdjustSize();
+}
 
 void TLabel::SetAutoSize(bool autoSize) {
     autoSize_ = autoSize;
@@ -16,6 +40,12 @@ void TLabel::SetBounds(int left, int top, int width, int height) {
 void TLabel::SetFont(const TFont& font) {
     TControl::SetFont(font);
     AdjustSize();
+}
+
+void TLabel::AdjustSize() {
+    if (!autoSize_) return;
+    const backend::Bounds extent = NativeAs<backend::Label>().TextExtent();
+    TControl::SetBounds(Left(), Top(), extent.width, extent.height);
 }
 
 }  // namespace forms

@@ -19,6 +19,9 @@ public:
     void SetBounds(int left, int top, int width, int height) override;
     void SetFont(const TFont& font) override;
 
+    // Caption and AutoSize.
+    static const TClassInfo& ClassInfo();
+
 private:
     void AdjustSize();
 

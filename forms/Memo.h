@@ -2,11 +2,10 @@
 // A multi-line text area. Lines wrap at the memo's width; Lines is its content as a line list.
 
 #include "forms/Control.h"
+#include "forms/FormStyles.h"
 #include "rtl/Strings.h"
 
 namespace forms {
-
-enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 class TMemo final : public TControl {
 public:
@@ -23,7 +22,12 @@ public:
     TScrollStyle ScrollBars() const { return scrollBars_; }
     void SetScrollBars(TScrollStyle scrollBars);
 
+    // Lines, ReadOnly and ScrollBars.
+    static const TClassInfo& ClassInfo();
+
 private:
+    class MemoLines;
+
     std::unique_ptr<rtl::TStrings> lines_;
     bool readOnly_ = false;
     TScrollStyle scrollBars_ = TScrollStyle::ssNone;

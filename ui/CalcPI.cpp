@@ -8,6 +8,5 @@ int main() {
     Application->Initialize();
     Application->SetMainFormOnTaskBar(true);
     Application->CreateForm(CalcPIForm);
-    Application->Run();
-    return 0;
+    return Application->Run();
 }

@@ -1,7 +1,7 @@
 #pragma once
-// What the Qt backend's classes share: the native widgets behind TControl and TForm, texts
-// between the layer's String and QString, fonts, colours and the screen's density. Included by
-// the backend and by tests that read the live widgets back; never by ui/ or calc/.
+// What the Qt backend's sources share: texts between the layer's String and QString, fonts,
+// colours, and the native widgets behind forms and controls (WindowOf and WidgetOf, for tests
+// that drive and read them).
 
 #include <QPalette>
 #include <QString>
@@ -10,11 +10,9 @@
 #include <functional>
 #include <memory>
 
-#include "forms/Color.h"
+#include "forms/Backend.h"
 #include "forms/Control.h"
-#include "forms/Font.h"
 #include "forms/Form.h"
-#include "rtl/Text.h"
 
 class QFont;
 
@@ -36,25 +34,50 @@ QColor SystemColor(TColor color);
 // internal leading (the em), a positive one as the height of the character cell.
 QFont MakeFont(const TFont& font);
 
-// Makes the faces the forms name available under their names: loads faces Debian keeps out of
-// the system's font configuration, and substitutes installed families for the others.
-void InstallFaces();
-
-// Logical dots per inch of the primary screen, rounded: the density the forms scale to.
-int ScreenPixelsPerInch();
-
-// The native widgets behind a form and a control: for tests that drive and read them.
-QWidget* WindowOf(const TForm& form);
-QWidget* WidgetOf(const TControl& control);
-
-// The control of a form whose native widget is `widget`, or nullptr.
-TControl* ControlOf(const TForm& form, const QWidget* widget);
-
-// The form's native window. It hands the close box, Tab and activation to the form, so that
-// closing, the tab order and the focus follow the layer's rules.
-class FormWindow final : public QWidget {
+// A control's widget, a child of its form's window, with the palette roles it paints its
+// background and its text with.
+class Control : public virtual backend::Control {
 public:
-    explicit FormWindow(TForm& form);
+    Control(QWidget* parent, QWidget* widget, QPalette::ColorRole background, QPalette::ColorRole text);
+
+    QWidget* Widget() const { return widget_.get(); }
+    // The control whose widget this is, or nullptr.
+    static Control* Of(const QWidget* widget);
+
+    backend::Bounds GetBounds() const override;
+    void SetBounds(const backend::Bounds& bounds) override;
+    void SetFont(const TFont& font) override;
+    void SetColor(TColor color) override;
+    bool Focused() const override;
+    void SetFocus() override;
+
+private:
+    std::unique_ptr<QWidget> widget_;
+    QPalette::ColorRole backgroundRole_;
+    QPalette::ColorRole textRole_;
+};
+
+// A form's window. It hands the close box, Tab and activation to the form, so that closing,
+// the tab order and the focus follow the layer's rules.
+class Window final : public QWidget, public backend::Window {
+public:
+    explicit Window(backend::WindowEvents& events);
+
+    String Caption() const override;
+    void SetCaption(const String& caption) override;
+    void SetFrame(TFormBorderStyle style, int clientWidth, int clientHeight, bool onTaskBar) override;
+    int ClientWidth() const override { return width(); }
+    int ClientHeight() const override { return height(); }
+    void SetColor(TColor color) override;
+    bool Visible() const override { return isVisible(); }
+    void Show(bool centre) override;
+    void Hide() override { hide(); }
+    backend::Control* FocusedControl() const override;
+    void SetTabOrder(const std::vector<backend::Control*>& order) override;
+    std::unique_ptr<backend::Label> NewLabel() override;
+    std::unique_ptr<backend::Edit> NewEdit() override;
+    std::unique_ptr<backend::Button> NewButton(std::function<void()> clicked) override;
+    std::unique_ptr<backend::Memo> NewMemo() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -62,45 +85,15 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    TForm& form_;
-};
-
-// Runs an event, handing any failure to the application: no failure may unwind through Qt's
-// event loop.
-void Guarded(const std::function<void()>& event);
-
-}  // namespace forms::qt
-
-namespace forms {
-
-struct TControl::Impl {
-    // Takes the native control, a child of the form's window, and the palette roles it paints
-    // its background and its text with.
-    void Adopt(TControl& control, QWidget* native, QPalette::ColorRole background, QPalette::ColorRole text);
-    QWidget* Widget() const { return widget.get(); }
-
-    std::unique_ptr<QWidget> widget;
-    QPalette::ColorRole backgroundRole = QPalette::Window;
-    QPalette::ColorRole textRole = QPalette::WindowText;
-};
-
-struct TForm::Impl {
-    QWidget* Window() const { return window.get(); }
-    // Applies the frame of the border style and the client size.
-    void ApplyFrame(TForm& form);
     // Centres the window, frame included, on the desktop.
     void Centre();
-    // Qt's own focus chain in the form's tab order, for the focus it gives on activation.
-    void ApplyTabOrder(const TForm& form);
-    // Moves the focus to a control, selecting an edit's text as the user would expect when
-    // the keyboard brings him there.
-    void FocusControl(TControl& control);
 
-    std::unique_ptr<qt::FormWindow> window;
-    int clientWidth = 0;
-    int clientHeight = 0;
-    bool shown = false;
-    bool centrePending = false;  // centred before the window manager had framed the window
+    backend::WindowEvents& events_;
+    bool centrePending_ = false;      // centred before the window manager had framed the window
 };
 
-}  // namespace forms
+// The native widgets behind a form and a control: for tests that drive and read them.
+QWidget* WindowOf(const TForm& form);
+QWidget* WidgetOf(const TControl& control);
+
+}  // namespace forms::qt

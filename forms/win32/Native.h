@@ -1,6 +1,7 @@
 #pragma once
 // What the Win32 backend's sources share: handles owned through RAII, text between the
-// layer's UTF-16 strings and Win32's wide strings, and the native halves of TControl and TForm.
+// layer's UTF-16 strings and Win32's wide strings, colours and fonts, and the native windows
+// behind forms and controls (HandleOf, for tests that drive and read them).
 
 #include <windows.h>
 
@@ -8,11 +9,9 @@
 #include <string>
 #include <type_traits>
 
-#include "forms/Color.h"
+#include "forms/Backend.h"
 #include "forms/Control.h"
-#include "forms/Font.h"
 #include "forms/Form.h"
-#include "rtl/Text.h"
 
 namespace forms::win32 {
 
@@ -51,54 +50,98 @@ COLORREF ColorRef(TColor color);
 HBRUSH ColorBrush(TColor color);  // the system's own brush: never deleted
 UniqueFont MakeFont(const TFont& font);
 
-int ScreenPixelsPerInch();
+class Window;
 
-// The control a native child window belongs to, or nullptr.
-TControl* ControlOf(HWND window);
-// The form a native top-level window belongs to, or nullptr.
-TForm* FormOf(HWND window);
+// A control's child window, with the font and colours it is painted in.
+class Control : public virtual backend::Control {
+public:
+    Control(Window& parent, const wchar_t* windowClass, DWORD style, DWORD exStyle);
 
-// The native windows behind a form and a control: for tests that drive and read them.
-HWND HandleOf(const TForm& form);
-HWND HandleOf(const TControl& control);
+    HWND Handle() const { return window_.get(); }
+    Window& Parent() const { return parent_; }
+    TColor Background() const { return background_; }
+    TColor TextColor() const { return textColor_; }
+
+    backend::Bounds GetBounds() const override;
+    void SetBounds(const backend::Bounds& bounds) override;
+    void SetFont(const TFont& font) override;
+    void SetColor(TColor color) override;
+    String Text() const override;
+    void SetText(const String& text) override;
+    bool Focused() const override;
+    void SetFocus() override;
+
+protected:
+    HFONT Font() const { return font_.get(); }
+    // Makes the child window anew with another style, keeping its place, text and font: for
+    // styles a control reads only when it is made (scroll bars of a multi-line edit).
+    void Recreate(DWORD style);
+
+private:
+    void Create(const wchar_t* windowClass, DWORD style, DWORD exStyle, int id);
+
+    Window& parent_;
+    // The font outlives the window that uses it: members go in reverse order.
+    UniqueFont font_;
+    UniqueWindow window_;
+    TColor background_ = TColor::clWindow;
+    TColor textColor_ = TColor::clWindowText;
+};
+
+// The control a child window belongs to, or nullptr.
+Control* ControlOf(HWND window);
+
+// A form's top-level window.
+class Window final : public backend::Window {
+public:
+    explicit Window(backend::WindowEvents& events);
+
+    HWND Handle() const { return window_.get(); }
+    backend::WindowEvents& Events() const { return events_; }
+    TColor Background() const { return background_; }
+    // A new child window's identifier, clear of IDOK and IDCANCEL, which the system sends for
+    // Enter and Escape.
+    int NextControlId() { return nextControlId_++; }
+    // Remembered for when the window is active again.
+    void SetLastFocus(HWND control) { lastFocus_ = control; }
+    HWND LastFocus() const { return lastFocus_; }
+
+    String Caption() const override;
+    void SetCaption(const String& caption) override;
+    void SetFrame(TFormBorderStyle style, int clientWidth, int clientHeight, bool onTaskBar) override;
+    int ClientWidth() const override;
+    int ClientHeight() const override;
+    void SetColor(TColor color) override;
+    bool Visible() const override;
+    void Show(bool centre) override;
+    void Hide() override;
+    backend::Control* FocusedControl() const override;
+    void SetTabOrder(const std::vector<backend::Control*>&) override {}  // Tab goes through the form
+    std::unique_ptr<backend::Label> NewLabel() override;
+    std::unique_ptr<backend::Edit> NewEdit() override;
+    std::unique_ptr<backend::Button> NewButton(std::function<void()> clicked) override;
+    std::unique_ptr<backend::Memo> NewMemo() override;
+
+private:
+    backend::WindowEvents& events_;
+    UniqueWindow window_;
+    TColor background_ = TColor::clBtnFace;
+    HWND lastFocus_ = nullptr;
+    int nextControlId_ = 100;
+};
+
+// The form window a top-level window belongs to, or nullptr.
+Window* WindowOf(HWND window);
+
+// A button's click, as the form's window receives it.
+void Clicked(HWND button);
 
 // Keyboard handling the form does before a message is dispatched (Tab moves the focus);
 // true when the message has been dealt with.
 bool PreTranslateMessage(const MSG& message);
 
+// The native windows behind a form and a control: for tests that drive and read them.
+HWND HandleOf(const TForm& form);
+HWND HandleOf(const TControl& control);
+
 }  // namespace forms::win32
-
-namespace forms {
-
-struct TControl::Impl {
-    // Makes the native control: a child window of the given class on the parent form.
-    void Create(TControl& control, const wchar_t* windowClass, DWORD style, DWORD exStyle);
-    // Makes the native control anew with another style, keeping its place, text and font:
-    // for styles a control reads only when it is made (scroll bars of a multi-line edit).
-    void Recreate(TControl& control, DWORD style);
-    HWND Handle() const { return window.get(); }
-
-    win32::UniqueWindow window;
-    win32::UniqueFont font;
-};
-
-struct TForm::Impl {
-    HWND Handle() const { return window.get(); }
-    DWORD Style() const;
-    DWORD ExStyle() const;
-    // Applies the frame of the border style, keeping the client size.
-    void ApplyFrame(TForm& form);
-    // Moves the focus to a control, selecting an edit's text as the user would expect when
-    // the keyboard brings him there.
-    void FocusControl(TControl& control);
-
-    win32::UniqueWindow window;
-    int clientWidth = 0;
-    int clientHeight = 0;
-    bool shown = false;
-    HWND lastFocus = nullptr;  // the control that had the focus when the form was deactivated
-    bool onTaskBar = false;
-    int nextControlId = 100;  // clear of IDOK and IDCANCEL, which the system sends for Enter/Escape
-};
-
-}  // namespace forms

@@ -50,9 +50,9 @@ const QString kTahomaFamily = "Tahoma";
 
 template <class T = QWidget>
 T* WidgetOf(const forms::TControl* control) {
-    return qobject_cast<T*>(control->Native().Widget());
+    return qobject_cast<T*>(forms::qt::WidgetOf(*control));
 }
-QWidget* WindowOf(const forms::TForm* form) { return form->Native().Window(); }
+QWidget* WindowOf(const forms::TForm* form) { return forms::qt::WindowOf(*form); }
 
 void Pump() { Application->ProcessMessages(); }
 

@@ -24,8 +24,8 @@ namespace {
 
 using forms::Application;
 
-HWND HandleOf(const forms::TControl* control) { return control->Native().Handle(); }
-HWND HandleOf(const forms::TForm* form) { return form->Native().Handle(); }
+HWND HandleOf(const forms::TControl* control) { return forms::win32::HandleOf(*control); }
+HWND HandleOf(const forms::TForm* form) { return forms::win32::HandleOf(*form); }
 
 void Pump() { Application->ProcessMessages(); }
 

@@ -1,0 +1,32 @@
+#include "forms/Button.h"
+
+#include "forms/Application.h"
+#include "forms/Form.h"
+
+namespace forms {
+
+TButton::TButton(TForm& parent)
+    : TControl(parent, parent.Native().NewButton([this] { Guarded([this] { Click(); }); }), parent.Color()) {}
+
+const TClassInfo& TButton::ClassInfo() {
+    static const TClassInfo info{
+        "TButton",
+        &TControl::ClassInfo(),
+        {
+            Property<TButton>("Caption", [](TButton& b, const TPropertyValue& v) { b.SetCaption(v.Text()); }),
+            Property<TButton>("OnClick", [](TButton& b, const TPropertyValue& v) { b.OnClick = v.Handler(); }),
+        },
+        MakeControl<TButton>,
+    };
+    return info;
+}
+
+String TButton::Caption() const { return Native().Text(); }
+
+void TButton::SetCaption(const String& caption) { Native().SetText(caption); }
+
+void TButton::Click() {
+    if (OnClick) OnClick(this);
+}
+
+}  // namespace forms

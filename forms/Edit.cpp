@@ -1,0 +1,33 @@
+#include "forms/Edit.h"
+
+#include <climits>
+
+#include "forms/Form.h"
+
+namespace forms {
+
+TEdit::TEdit(TForm& parent) : TControl(parent, parent.Native().NewEdit(), TColor::clWindow) {}
+
+const TClassInfo& TEdit::ClassInfo() {
+    static const TClassInfo info{
+        "TEdit",
+        &TControl::ClassInfo(),
+        {
+            Property<TEdit>("Text", [](TEdit& e, const TPropertyValue& v) { e.SetText(v.Text()); }),
+            Property<TEdit>("MaxLength", [](TEdit& e, const TPropertyValue& v) { e.SetMaxLength(v.Integer(0, INT32_MAX)); }),
+        },
+        MakeControl<TEdit>,
+    };
+    return info;
+}
+
+String TEdit::Text() const { return Native().Text(); }
+
+void TEdit::SetText(const String& text) { Native().SetText(text); }
+
+void TEdit::SetMaxLength(int maxLength) {
+    maxLength_ = maxLength;
+    NativeAs<backend::Edit>().SetMaxLength(maxLength);
+}
+
+}  // namespace forms

@@ -1,0 +1,177 @@
+// The Qt controls: widgets on the form's window.
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QVariant>
+
+#include "forms/qt/Native.h"
+
+namespace forms::qt {
+
+namespace {
+// Where a widget keeps the control it belongs to.
+constexpr char kControlProperty[] = "forms.control";
+}  // namespace
+
+Control::Control(QWidget* parent, QWidget* widget, QPalette::ColorRole background, QPalette::ColorRole text)
+    : widget_(widget), backgroundRole_(background), textRole_(text) {
+    widget->setParent(parent);
+    widget->setBackgroundRole(background);
+    widget->setForegroundRole(text);
+    widget->setProperty(kControlProperty, QVariant::fromValue(static_cast<void*>(this)));
+    widget->show();
+}
+
+Control* Control::Of(const QWidget* widget) {
+    return widget ? static_cast<Control*>(widget->property(kControlProperty).value<void*>()) : nullptr;
+}
+
+backend::Bounds Control::GetBounds() const {
+    const QRect geometry = widget_->geometry();
+    return {geometry.x(), geometry.y(), geometry.width(), geometry.height()};
+}
+
+void Control::SetBounds(const backend::Bounds& b) { widget_->setGeometry(b.left, b.top, b.width, b.height); }
+
+void Control::SetFont(const TFont& font) {
+    widget_->setFont(MakeFont(font));
+    QPalette palette = widget_->palette();
+    palette.setColor(textRole_, SystemColor(font.Color));
+    widget_->setPalette(palette);
+}
+
+void Control::SetColor(TColor color) {
+    QPalette palette = widget_->palette();
+    palette.setColor(backgroundRole_, SystemColor(color));
+    widget_->setPalette(palette);
+}
+
+bool Control::Focused() const { return widget_->hasFocus(); }
+
+void Control::SetFocus() { widget_->setFocus(Qt::TabFocusReason); }
+
+namespace {
+
+// Plain text on the form's colour, measured in its font to size itself.
+class Label final : public Control, public backend::Label {
+public:
+    explicit Label(QWidget* parent) : Control(parent, MakeLabel(), QPalette::Window, QPalette::WindowText) {}
+
+    String Text() const override { return FromQString(Native()->text()); }
+    void SetText(const String& text) override { Native()->setText(ToQString(text)); }
+
+    backend::Bounds TextExtent() const override {
+        const QFontMetrics metrics(Native()->font());
+        return {0, 0, metrics.horizontalAdvance(Native()->text()), metrics.height()};
+    }
+
+private:
+    static QLabel* MakeLabel() {
+        auto* label = new QLabel;
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setAutoFillBackground(true);
+        return label;
+    }
+    QLabel* Native() const { return static_cast<QLabel*>(Widget()); }
+};
+
+// A line edit. Its maximum length holds for typing and pasting alike.
+class Edit final : public Control, public backend::Edit {
+public:
+    explicit Edit(QWidget* parent) : Control(parent, new QLineEdit, QPalette::Base, QPalette::Text) {}
+
+    String Text() const override { return FromQString(Native()->text()); }
+    void SetText(const String& text) override { Native()->setText(ToQString(text)); }
+    void SetMaxLength(int maxLength) override { Native()->setMaxLength(maxLength > 0 ? maxLength : kNoLimit); }
+    void SetFocus() override {
+        Control::SetFocus();
+        Native()->selectAll();
+    }
+
+private:
+    // What QLineEdit admits when nothing limits it; 0 would admit nothing at all.
+    static constexpr int kNoLimit = 32767;
+    QLineEdit* Native() const { return static_cast<QLineEdit*>(Widget()); }
+};
+
+// A push button that is never a default button, so Enter elsewhere on the form does not press it.
+class Button final : public Control, public backend::Button {
+public:
+    Button(QWidget* parent, std::function<void()> clicked)
+        : Control(parent, MakeButton(), QPalette::Button, QPalette::ButtonText) {
+        QObject::connect(Native(), &QPushButton::clicked, [clicked = std::move(clicked)] { clicked(); });
+    }
+
+    String Text() const override { return FromQString(Native()->text()); }
+    void SetText(const String& text) override { Native()->setText(ToQString(text)); }
+
+private:
+    static QPushButton* MakeButton() {
+        auto* button = new QPushButton;
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        return button;
+    }
+    QPushButton* Native() const { return static_cast<QPushButton*>(Widget()); }
+};
+
+// A plain-text edit whose lines wrap at its width; each line ends in a line break.
+class Memo final : public Control, public backend::Memo {
+public:
+    explicit Memo(QWidget* parent) : Control(parent, MakeMemo(), QPalette::Base, QPalette::Text) {}
+
+    String Text() const override { return FromQString(Native()->toPlainText()); }
+    void SetText(const String& text) override { Native()->setPlainText(ToQString(text)); }
+    String LineBreak() const override { return u"\n"; }
+
+    void Append(const String& text) override {
+        QTextCursor end(Native()->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(ToQString(text));
+    }
+
+    void SetReadOnly(bool readOnly) override {
+        Native()->setReadOnly(readOnly);
+        // Read-only text can still be selected and copied, with the keyboard as with the mouse.
+        if (readOnly) Native()->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
+
+    void SetScrollBars(TScrollStyle scrollBars) override {
+        const bool horizontal = scrollBars == TScrollStyle::ssHorizontal || scrollBars == TScrollStyle::ssBoth;
+        const bool vertical = scrollBars == TScrollStyle::ssVertical || scrollBars == TScrollStyle::ssBoth;
+        Native()->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        Native()->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        // A horizontal scroll bar is there to reach what runs past the right edge: lines do not wrap.
+        Native()->setLineWrapMode(horizontal ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+    }
+
+private:
+    static QPlainTextEdit* MakeMemo() {
+        auto* memo = new QPlainTextEdit;
+        memo->setTabChangesFocus(true);
+        memo->setUndoRedoEnabled(false);
+        memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        // Rows fill the width. (At word boundaries, Qt would break after the point of "3.1415...",
+        // leaving "3." alone on the first row.)
+        memo->setWordWrapMode(QTextOption::WrapAnywhere);
+        return memo;
+    }
+    QPlainTextEdit* Native() const { return static_cast<QPlainTextEdit*>(Widget()); }
+};
+
+}  // namespace
+
+std::unique_ptr<backend::Label> Window::NewLabel() { return std::make_unique<Label>(this); }
+std::unique_ptr<backend::Edit> Window::NewEdit() { return std::make_unique<Edit>(this); }
+std::unique_ptr<backend::Button> Window::NewButton(std::function<void()> clicked) {
+    return std::make_unique<Button>(this, std::move(clicked));
+}
+std::unique_ptr<backend::Memo> Window::NewMemo() { return std::make_unique<Memo>(this); }
+
+QWidget* WidgetOf(const TControl& control) { return dynamic_cast<const Control&>(control.Native()).Widget(); }
+
+}  // namespace forms::qt

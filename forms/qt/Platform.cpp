@@ -1,0 +1,200 @@
+// The Qt platform: a QApplication of the layer's own making, its event loop, the program's
+// resources, the screen, the faces the forms name, and message boxes.
+#include <QApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QMessageBox>
+#include <QScreen>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "forms/qt/Native.h"
+
+namespace forms::qt {
+
+QColor SystemColor(TColor color) {
+    const QPalette palette = QGuiApplication::palette();
+    switch (color) {
+        case TColor::clBtnFace: return palette.color(QPalette::Window);
+        case TColor::clWindow: return palette.color(QPalette::Base);
+        case TColor::clWindowText: return palette.color(QPalette::WindowText);
+    }
+    return palette.color(QPalette::Base);
+}
+
+namespace {
+
+// The faces the forms name, and where Debian has them. Wine's Tahoma (fonts-wine) lies outside
+// the folders the system's font configuration searches, so it is loaded from its files; the Song
+// face "宋体" is stood in for by AR PL UMing (fonts-arphic-uming), a Song face of the same style.
+struct Face {
+    const char16_t* name;
+    const char* family;
+    const char* files[2];
+};
+constexpr Face kFaces[] = {
+    {u"Tahoma", "Tahoma", {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}},
+    {u"宋体", "AR PL UMing CN", {}},
+    {u"SimSun", "AR PL UMing CN", {}},
+};
+
+}  // namespace
+
+// Makes the faces the forms name available under their names: loads faces Debian keeps out of
+// the system's font configuration, and substitutes installed families for the others.
+namespace {
+void InstallFaces() {
+    const QStringList installed = QFontDatabase::families();
+    for (const Face& face : kFaces) {
+        const QString family = QString::fromUtf8(face.family);
+        if (!installed.contains(family))
+            for (const char* file : face.files)
+                if (file) QFontDatabase::addApplicationFont(QString::fromUtf8(file));
+        const QString name = ToQString(face.name);
+        if (name != family) QFont::insertSubstitution(name, family);
+    }
+}
+
+}  // namespace
+
+QFont MakeFont(const TFont& font) {
+    QFont native(ToQString(font.Name));
+    native.setStyleHint(QFont::AnyStyle);
+    if (font.Height < 0) {
+        native.setPixelSize(-font.Height);
+    } else if (font.Height > 0) {
+        // A cell height: find the em that gives it, from the face's own proportions.
+        native.setPixelSize(font.Height);
+        const int cell = QFontMetrics(native).height();
+        if (cell > 0) native.setPixelSize(std::max(1, static_cast<int>(std::lround(double(font.Height) * font.Height / cell))));
+    }
+    native.setBold(font.Style.contains(TFontStyle::fsBold));
+    native.setItalic(font.Style.contains(TFontStyle::fsItalic));
+    native.setUnderline(font.Style.contains(TFontStyle::fsUnderline));
+    native.setStrikeOut(font.Style.contains(TFontStyle::fsStrikeOut));
+    return native;
+}
+
+namespace {
+
+std::string ExecutableName() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string("program") : self.filename().string();
+}
+
+// The program's icon as the resources carry it: one PNG per size under :/icons/MAINICON.
+QIcon MainIcon() {
+    QIcon icon;
+    for (QDirIterator images(":/icons/MAINICON", {"*.png"}, QDir::Files); images.hasNext();) icon.addFile(images.next());
+    return icon;
+}
+
+// The display Qt was asked to open, in words, for the one line said when it cannot.
+std::string DisplayInWords() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (platform && *platform) return std::string("the platform \"") + platform + "\"";
+    if (display && *display) return std::string("DISPLAY=") + display;
+    if (wayland && *wayland) return std::string("WAYLAND_DISPLAY=") + wayland;
+    return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+}
+
+// The exit code of a program that found no display to open its window on.
+constexpr int kNoDisplayExitCode = 3;
+
+// While Qt opens the display: its warnings wait, and if it cannot open one, the program says so
+// in one line and ends, rather than aborting with advice to reinstall it.
+QStringList startupWarnings;
+void StartupMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type != QtFatalMsg) {
+        startupWarnings << message;
+        return;
+    }
+    std::fprintf(stderr, "%s: no display could be opened (%s)\n", ExecutableName().c_str(), DisplayInWords().c_str());
+    std::fflush(stderr);
+    std::_Exit(kNoDisplayExitCode);
+}
+
+class Platform final : public backend::Platform {
+public:
+    void Initialize() override {
+        if (application_) return;
+        // Qt reads its own options from the command line; this program takes none, so Qt sees the
+        // program's name alone, which also names its windows to the window manager.
+        static std::string name = ExecutableName();
+        static int argc = 1;
+        static char* argv[] = {name.data(), nullptr};
+        const QtMessageHandler previous = qInstallMessageHandler(StartupMessages);
+        application_ = new QApplication(argc, argv);
+        qInstallMessageHandler(previous);
+        for (const QString& warning : std::exchange(startupWarnings, {})) qWarning("%s", qPrintable(warning));
+        // Only closing the main form ends Run, as it does on every platform of the layer.
+        QApplication::setQuitOnLastWindowClosed(false);
+        QApplication::setWindowIcon(MainIcon());
+        InstallFaces();
+    }
+
+    // The application goes after the forms and before the static objects of Qt go. A test that
+    // never runs leaves it to the end of the process.
+    void Finish() override {
+        delete application_;
+        application_ = nullptr;
+    }
+
+    // Logical dots per inch of the primary screen, rounded: the density the forms scale to.
+    int ScreenPixelsPerInch() const override {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? static_cast<int>(std::lround(screen->logicalDotsPerInch())) : 96;
+    }
+
+    String ProgramName() const override { return FromUtf8(ExecutableName()); }
+
+    // Stored as a Qt resource under :/forms/, named after the class.
+    std::optional<std::string> FormDescription(const String& className) const override {
+        QFile resource(":/forms/" + ToQString(className));
+        if (!resource.open(QIODevice::ReadOnly)) return std::nullopt;
+        return resource.readAll().toStdString();
+    }
+
+    std::unique_ptr<backend::Window> NewWindow(backend::WindowEvents& events) override {
+        if (!qApp) throw std::logic_error("a form needs the application: call Application->Initialize() first");
+        return std::make_unique<Window>(events);
+    }
+
+    void RunMessageLoop() override { QApplication::exec(); }
+    void ProcessMessages() override { QApplication::processEvents(); }
+    void Quit() override { QApplication::exit(0); }
+
+    void ShowError(const backend::Window* owner, const String& title, const String& text) override {
+        QWidget* parent = owner ? const_cast<Window*>(&dynamic_cast<const Window&>(*owner)) : nullptr;
+        QMessageBox box(QMessageBox::Critical, ToQString(title), ToQString(text), QMessageBox::Ok, parent);
+        box.exec();
+    }
+
+private:
+    QApplication* application_ = nullptr;
+};
+
+}  // namespace
+
+}  // namespace forms::qt
+
+namespace forms::backend {
+
+Platform& ThePlatform() {
+    static qt::Platform platform;
+    return platform;
+}
+
+}  // namespace forms::backend

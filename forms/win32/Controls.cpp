@@ -1,0 +1,182 @@
+// The Win32 controls: child windows of the system's classes (STATIC, EDIT, BUTTON). The form's
+// window routes their notifications and paints their colours (Window.cpp).
+#include <stdexcept>
+
+#include "forms/win32/Native.h"
+
+namespace forms::win32 {
+
+Control::Control(Window& parent, const wchar_t* windowClass, DWORD style, DWORD exStyle) : parent_(parent) {
+    Create(windowClass, style, exStyle, parent.NextControlId());
+}
+
+void Control::Create(const wchar_t* windowClass, DWORD style, DWORD exStyle, int id) {
+    HWND handle = CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
+                                  parent_.Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                  GetModuleHandleW(nullptr), nullptr);
+    Check(handle != nullptr, "CreateWindowEx");
+    window_.reset(handle);
+    SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(static_cast<Control*>(this)));
+    if (font_) SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+}
+
+void Control::Recreate(DWORD style) {
+    HWND old = Handle();
+    wchar_t windowClass[64] = {};
+    Check(GetClassNameW(old, windowClass, 64) != 0, "GetClassName");
+    const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrW(old, GWL_EXSTYLE));
+    const LRESULT limit = SendMessageW(old, EM_GETLIMITTEXT, 0, 0);
+    const String text = WindowText(old);
+    const bool focused = GetFocus() == old;
+    const backend::Bounds bounds = GetBounds();
+
+    UniqueWindow previous = std::move(window_);
+    Create(windowClass, style, exStyle, static_cast<int>(GetWindowLongPtrW(old, GWLP_ID)));
+    HWND handle = Handle();
+    SetWindowPos(handle, old, bounds.left, bounds.top, bounds.width, bounds.height, SWP_NOACTIVATE);
+    if (limit > 0) SendMessageW(handle, EM_SETLIMITTEXT, static_cast<WPARAM>(limit), 0);
+    SetText(text);
+    if (focused) ::SetFocus(handle);
+}
+
+backend::Bounds Control::GetBounds() const {
+    RECT rect{};
+    GetWindowRect(Handle(), &rect);
+    MapWindowPoints(HWND_DESKTOP, GetParent(Handle()), reinterpret_cast<POINT*>(&rect), 2);
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+void Control::SetBounds(const backend::Bounds& b) {
+    Check(MoveWindow(Handle(), b.left, b.top, b.width, b.height, TRUE) != FALSE, "MoveWindow");
+}
+
+void Control::SetFont(const TFont& font) {
+    UniqueFont native = MakeFont(font);
+    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(native.get()), TRUE);
+    font_ = std::move(native);  // the old font goes only after the control has let go of it
+    textColor_ = font.Color;
+}
+
+void Control::SetColor(TColor color) {
+    background_ = color;
+    InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+String Control::Text() const { return WindowText(Handle()); }
+void Control::SetText(const String& text) { win32::SetText(Handle(), text); }
+
+bool Control::Focused() const { return GetFocus() == Handle(); }
+
+void Control::SetFocus() {
+    ::SetFocus(Handle());
+    parent_.SetLastFocus(Handle());
+}
+
+Control* ControlOf(HWND window) {
+    if (!window || !WindowOf(GetParent(window))) return nullptr;
+    return reinterpret_cast<Control*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+namespace {
+
+// A static control that draws on the form's colour and measures its caption to size itself.
+class Label final : public Control, public backend::Label {
+public:
+    explicit Label(Window& parent) : Control(parent, L"STATIC", SS_LEFT | SS_NOPREFIX, 0) {}
+
+    backend::Bounds TextExtent() const override {
+        WindowDC dc(Handle());
+        HGDIOBJ previous = SelectObject(dc.get(), Font() ? Font() : GetStockObject(DEFAULT_GUI_FONT));
+        const std::wstring caption = Wide(Text());
+        RECT extent{};
+        DrawTextW(dc.get(), caption.c_str(), static_cast<int>(caption.size()), &extent,
+                  DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX | DT_EXPANDTABS);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc.get(), &metrics);
+        SelectObject(dc.get(), previous);
+        return {0, 0, extent.right, extent.bottom > 0 ? extent.bottom : metrics.tmHeight};
+    }
+};
+
+// A single-line edit control. Its text limit holds for typing and pasting.
+class Edit final : public Control, public backend::Edit {
+public:
+    explicit Edit(Window& parent) : Control(parent, L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE) {}
+
+    void SetMaxLength(int maxLength) override {
+        // 0 asks the control for its own (largest) limit.
+        SendMessageW(Handle(), EM_SETLIMITTEXT, static_cast<WPARAM>(maxLength), 0);
+    }
+    void SetFocus() override {
+        Control::SetFocus();
+        SendMessageW(Handle(), EM_SETSEL, 0, -1);
+    }
+};
+
+// A plain push button, never BS_DEFPUSHBUTTON. Its clicks arrive at the form as
+// WM_COMMAND/BN_CLICKED, which calls Clicked().
+class Button final : public Control, public backend::Button {
+public:
+    Button(Window& parent, std::function<void()> clicked)
+        : Control(parent, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0), clicked_(std::move(clicked)) {}
+
+    void Clicked() const { clicked_(); }
+
+private:
+    std::function<void()> clicked_;
+};
+
+// A multi-line edit control without ES_AUTOHSCROLL, so lines wrap at its width; each line ends
+// in CR LF, as the edit control shows them.
+class Memo final : public Control, public backend::Memo {
+public:
+    explicit Memo(Window& parent) : Control(parent, L"EDIT", kStyle, WS_EX_CLIENTEDGE) {}
+
+    String LineBreak() const override { return u"\r\n"; }
+    void Append(const String& text) override { SetText(Text() + text); }
+
+    void SetReadOnly(bool readOnly) override {
+        readOnly_ = readOnly;
+        SendMessageW(Handle(), EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
+    }
+
+    void SetScrollBars(TScrollStyle scrollBars) override {
+        if (scrollBars == scrollBars_) return;
+        scrollBars_ = scrollBars;
+        Recreate(kStyle | ScrollStyle(scrollBars) | (readOnly_ ? ES_READONLY : 0));
+    }
+
+private:
+    static constexpr DWORD kStyle = WS_TABSTOP | ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL;
+
+    static DWORD ScrollStyle(TScrollStyle scrollBars) {
+        switch (scrollBars) {
+            case TScrollStyle::ssNone: return 0;
+            case TScrollStyle::ssHorizontal: return WS_HSCROLL;
+            case TScrollStyle::ssVertical: return WS_VSCROLL;
+            case TScrollStyle::ssBoth: return WS_HSCROLL | WS_VSCROLL;
+        }
+        return 0;
+    }
+
+    bool readOnly_ = false;
+    TScrollStyle scrollBars_ = TScrollStyle::ssNone;
+};
+
+}  // namespace
+
+std::unique_ptr<backend::Label> Window::NewLabel() { return std::make_unique<Label>(*this); }
+std::unique_ptr<backend::Edit> Window::NewEdit() { return std::make_unique<Edit>(*this); }
+std::unique_ptr<backend::Button> Window::NewButton(std::function<void()> clicked) {
+    return std::make_unique<Button>(*this, std::move(clicked));
+}
+std::unique_ptr<backend::Memo> Window::NewMemo() { return std::make_unique<Memo>(*this); }
+
+// Clicks reach the button through the form's window.
+void Clicked(HWND button) {
+    if (auto* target = dynamic_cast<const Button*>(ControlOf(button))) target->Clicked();
+}
+
+HWND HandleOf(const TControl& control) { return dynamic_cast<const Control&>(control.Native()).Handle(); }
+
+}  // namespace forms::win32

@@ -1,0 +1,131 @@
+// The Win32 platform: the message loop, the program's resources, the screen and message boxes.
+#include "forms/win32/Native.h"
+
+#include <commctrl.h>
+
+#include <system_error>
+
+namespace forms::win32 {
+
+String WindowText(HWND window) {
+    int length = GetWindowTextLengthW(window);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    int copied = GetWindowTextW(window, text.data(), length + 1);
+    return String(text.begin(), text.begin() + copied);
+}
+
+void SetText(HWND window, const String& text) {
+    Check(SetWindowTextW(window, Wide(text).c_str()) != FALSE, "SetWindowText");
+}
+
+void Check(bool ok, const char* what) {
+    if (!ok) throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), what);
+}
+
+namespace {
+int SystemColorIndex(TColor color) {
+    switch (color) {
+        case TColor::clBtnFace: return COLOR_BTNFACE;
+        case TColor::clWindow: return COLOR_WINDOW;
+        case TColor::clWindowText: return COLOR_WINDOWTEXT;
+    }
+    return COLOR_WINDOW;
+}
+}  // namespace
+
+COLORREF ColorRef(TColor color) { return GetSysColor(SystemColorIndex(color)); }
+HBRUSH ColorBrush(TColor color) { return GetSysColorBrush(SystemColorIndex(color)); }
+
+UniqueFont MakeFont(const TFont& font) {
+    auto has = [&](TFontStyle style) -> DWORD { return font.Style.contains(style) ? TRUE : FALSE; };
+    HFONT handle = CreateFontW(font.Height, 0, 0, 0, has(TFontStyle::fsBold) ? FW_BOLD : FW_NORMAL,
+                               has(TFontStyle::fsItalic), has(TFontStyle::fsUnderline), has(TFontStyle::fsStrikeOut),
+                               DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                               DEFAULT_PITCH | FF_DONTCARE, Wide(font.Name).c_str());
+    Check(handle != nullptr, "CreateFont");
+    return UniqueFont(handle);
+}
+
+namespace {
+
+class Platform final : public backend::Platform {
+public:
+    void Initialize() override {
+        // The forms scale themselves to the screen's density; the system must not scale them again.
+        SetProcessDPIAware();
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+        InitCommonControlsEx(&controls);
+    }
+
+    void Finish() override {}
+
+    int ScreenPixelsPerInch() const override {
+        WindowDC screen(nullptr);
+        return GetDeviceCaps(screen.get(), LOGPIXELSY);
+    }
+
+    String ProgramName() const override {
+        std::wstring path(MAX_PATH, L'\0');
+        DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        path.resize(length);
+        const size_t nameStart = path.find_last_of(L"\\/") + 1;  // npos + 1 == 0 for a bare name
+        return String(path.begin() + static_cast<std::ptrdiff_t>(nameStart), path.end());
+    }
+
+    // Stored as RCDATA under the class's name.
+    std::optional<std::string> FormDescription(const String& className) const override {
+        HMODULE module = GetModuleHandleW(nullptr);
+        const std::wstring name = Wide(className);
+        HRSRC found = FindResourceW(module, name.c_str(), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
+        HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+        const void* data = loaded ? LockResource(loaded) : nullptr;
+        if (!data) return std::nullopt;
+        return std::string(static_cast<const char*>(data), SizeofResource(module, found));
+    }
+
+    std::unique_ptr<backend::Window> NewWindow(backend::WindowEvents& events) override {
+        return std::make_unique<Window>(events);
+    }
+
+    void RunMessageLoop() override {
+        MSG message{};
+        while (!quit_ && GetMessageW(&message, nullptr, 0, 0) > 0) Dispatch(message);
+        quit_ = false;
+    }
+
+    void ProcessMessages() override {
+        MSG message{};
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                quit_ = true;  // for the loop this was called from
+                return;
+            }
+            Dispatch(message);
+        }
+    }
+
+    void Quit() override { PostQuitMessage(0); }
+
+    void ShowError(const backend::Window* owner, const String& title, const String& text) override {
+        HWND ownerHandle = owner ? dynamic_cast<const Window&>(*owner).Handle() : nullptr;
+        MessageBoxW(ownerHandle, Wide(text).c_str(), Wide(title).c_str(), MB_OK | MB_ICONERROR);
+    }
+
+private:
+    static void Dispatch(const MSG& message) {
+        if (PreTranslateMessage(message)) return;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+
+    bool quit_ = false;
+};
+
+}  // namespace
+
+}  // namespace forms::win32
+
+forms::backend::Platform& forms::backend::ThePlatform() {
+    static forms::win32::Platform platform;
+    return platform;
+}

@@ -1,0 +1,178 @@
+// A form's window on Win32: a top-level window of our own class. It routes its controls'
+// notifications to them, paints their colours, remembers and restores the focus, and hands
+// the close command and Tab to its form.
+#include "forms/win32/Native.h"
+
+namespace forms::win32 {
+
+namespace {
+
+constexpr wchar_t kFormClass[] = L"forms.TForm";
+
+LRESULT OnColor(HWND child, HDC dc) {
+    const Control* control = ControlOf(child);
+    if (!control) return 0;
+    SetTextColor(dc, ColorRef(control->TextColor()));
+    SetBkColor(dc, ColorRef(control->Background()));
+    return reinterpret_cast<LRESULT>(ColorBrush(control->Background()));
+}
+
+LRESULT CALLBACK FormProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    Window* window = WindowOf(handle);
+    if (!window) return DefWindowProcW(handle, message, wParam, lParam);
+
+    switch (message) {
+        case WM_COMMAND:
+            if (HIWORD(wParam) == BN_CLICKED) Clicked(reinterpret_cast<HWND>(lParam));
+            return 0;
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORBTN:
+            return OnColor(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam));
+        case WM_ERASEBKGND: {
+            RECT client{};
+            GetClientRect(handle, &client);
+            FillRect(reinterpret_cast<HDC>(wParam), &client, ColorBrush(window->Background()));
+            return 1;
+        }
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                HWND focus = GetFocus();
+                if (focus && GetParent(focus) == handle) window->SetLastFocus(focus);
+            } else {
+                window->Events().Activated();
+            }
+            return 0;
+        case WM_SETFOCUS:
+            // The form itself takes no keys: pass the focus on to its control.
+            window->Events().Activated();
+            return 0;
+        case WM_CLOSE:
+            window->Events().CloseRequested();
+            return 0;
+        default:
+            return DefWindowProcW(handle, message, wParam, lParam);
+    }
+}
+
+void RegisterFormClass() {
+    static const bool registered = [] {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = FormProc;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hIcon = LoadIconW(windowClass.hInstance, L"MAINICON");
+        windowClass.lpszClassName = kFormClass;
+        Check(RegisterClassExW(&windowClass) != 0, "RegisterClassEx");
+        return true;
+    }();
+    (void)registered;
+}
+
+DWORD StyleOf(HWND handle) { return static_cast<DWORD>(GetWindowLongPtrW(handle, GWL_STYLE)); }
+DWORD ExStyleOf(HWND handle) { return static_cast<DWORD>(GetWindowLongPtrW(handle, GWL_EXSTYLE)); }
+
+}  // namespace
+
+Window* WindowOf(HWND handle) {
+    wchar_t windowClass[32] = {};
+    if (!handle || !GetClassNameW(handle, windowClass, 32) || std::wstring_view(windowClass) != kFormClass)
+        return nullptr;
+    return reinterpret_cast<Window*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
+}
+
+Window::Window(backend::WindowEvents& events) : events_(events) {
+    RegisterFormClass();
+    HWND handle = CreateWindowExW(0, kFormClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    Check(handle != nullptr, "CreateWindowEx");
+    window_.reset(handle);
+}
+
+String Window::Caption() const { return WindowText(Handle()); }
+void Window::SetCaption(const String& caption) { SetText(Handle(), caption); }
+
+void Window::SetFrame(TFormBorderStyle borderStyle, int clientWidth, int clientHeight, bool onTaskBar) {
+    const bool dialog = borderStyle == TFormBorderStyle::bsDialog;
+    DWORD style = (StyleOf(Handle()) & ~(WS_OVERLAPPEDWINDOW | WS_POPUP)) | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    if (!dialog) style |= WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+    DWORD exStyle = ExStyleOf(Handle()) & ~(WS_EX_DLGMODALFRAME | WS_EX_APPWINDOW);
+    exStyle |= WS_EX_WINDOWEDGE | WS_EX_CONTROLPARENT;
+    if (dialog) exStyle |= WS_EX_DLGMODALFRAME;
+    if (onTaskBar) exStyle |= WS_EX_APPWINDOW;
+    SetWindowLongPtrW(Handle(), GWL_STYLE, static_cast<LONG_PTR>(style));
+    SetWindowLongPtrW(Handle(), GWL_EXSTYLE, static_cast<LONG_PTR>(exStyle));
+
+    // A dialog frame cannot be sized, minimised or maximised: its system menu says so too.
+    GetSystemMenu(Handle(), TRUE);
+    if (dialog) {
+        HMENU menu = GetSystemMenu(Handle(), FALSE);
+        for (UINT command : {SC_RESTORE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE}) DeleteMenu(menu, command, MF_BYCOMMAND);
+    }
+
+    RECT frame{0, 0, clientWidth, clientHeight};
+    Check(AdjustWindowRectEx(&frame, style, FALSE, exStyle) != FALSE, "AdjustWindowRectEx");
+    SetWindowPos(Handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+int Window::ClientWidth() const {
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    return client.right;
+}
+
+int Window::ClientHeight() const {
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    return client.bottom;
+}
+
+void Window::SetColor(TColor color) {
+    background_ = color;
+    InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+bool Window::Visible() const { return IsWindowVisible(Handle()) != FALSE; }
+
+void Window::Show(bool centre) {
+    HWND handle = Handle();
+    if (centre) {
+        RECT frame{};
+        GetWindowRect(handle, &frame);
+        const int desktopLeft = GetSystemMetrics(SM_XVIRTUALSCREEN);
+        const int desktopTop = GetSystemMetrics(SM_YVIRTUALSCREEN);
+        const int left = desktopLeft + (GetSystemMetrics(SM_CXVIRTUALSCREEN) - (frame.right - frame.left)) / 2;
+        const int top = desktopTop + (GetSystemMetrics(SM_CYVIRTUALSCREEN) - (frame.bottom - frame.top)) / 2;
+        SetWindowPos(handle, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    ShowWindow(handle, SW_SHOW);
+    SetForegroundWindow(handle);
+    UpdateWindow(handle);
+}
+
+void Window::Hide() { ShowWindow(Handle(), SW_HIDE); }
+
+backend::Control* Window::FocusedControl() const {
+    for (HWND focus : {GetFocus(), lastFocus_})
+        if (Control* control = ControlOf(focus); control && &control->Parent() == this) return control;
+    return nullptr;
+}
+
+bool PreTranslateMessage(const MSG& message) {
+    if (message.message != WM_KEYDOWN || message.wParam != VK_TAB) return false;
+    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+    Window* window = WindowOf(GetAncestor(message.hwnd, GA_ROOT));
+    if (!window) return false;
+    window->Events().TabPressed(GetKeyState(VK_SHIFT) >= 0);
+    return true;
+}
+
+HWND HandleOf(const TForm& form) { return dynamic_cast<const Window&>(form.Native()).Handle(); }
+
+}  // namespace forms::win32
