@@ -59,6 +59,9 @@ public:
     // The room the caption takes on one line in the label's font: what an AutoSize label
     // sizes itself to.
     virtual Bounds TextExtent() const = 0;
+    // The control this label names: assistive technology announces that control by the
+    // label's caption. nullptr for none.
+    virtual void SetFocusControl(Control* control) = 0;
 };
 
 class Edit : public virtual Control {

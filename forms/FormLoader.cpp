@@ -73,11 +73,13 @@ void LoadForm(TForm& form, const FormObject& description, const String& classNam
     if (FromUtf8(description.className) != className)
         throw FormDescriptionError(description.line,
                                    "the description is of " + description.className + ", not of " + ToUtf8(className));
-    const TPropertyValue::Context probe{kDefaultPixelsPerInch, kDefaultPixelsPerInch, handlers};
-    const TPropertyValue::Context context{DesignPixelsPerInch(description, probe), form.PixelsPerInch(), handlers};
+    std::vector<std::function<void(TComponent&)>> fixups;
+    const TPropertyValue::Context probe{kDefaultPixelsPerInch, kDefaultPixelsPerInch, handlers, fixups};
+    const TPropertyValue::Context context{DesignPixelsPerInch(description, probe), form.PixelsPerInch(), handlers, fixups};
     form.SetName(FromUtf8(description.name));
     SetProperties(form, TForm::ClassInfo(), description, context);
     for (const auto& child : description.children) MakeControl(form, child, context);
+    for (const auto& fixup : fixups) fixup(form);
 }
 
 // What TPropertyValue reads.

@@ -14,6 +14,9 @@ const TClassInfo& TLabel::ClassInfo() {
         {
             Property<TLabel>("Caption", [](TLabel& l, const TPropertyValue& v) { l.SetCaption(v.Text()); }),
             Property<TLabel>("AutoSize", [](TLabel& l, const TPropertyValue& v) { l.SetAutoSize(v.Bool()); }),
+            Property<TLabel>("FocusControl", [](TLabel& l, const TPropertyValue& v) {
+                v.Reference<TControl>([&l](TControl& control) { l.SetFocusControl(&control); });
+            }),
         },
         MakeControl<TLabel>,
     };
@@ -30,6 +33,11 @@ void TLabel::SetCaption(const String& caption) {
 void TLabel::SetAutoSize(bool autoSize) {
     autoSize_ = autoSize;
     AdjustSize();
+}
+
+void TLabel::SetFocusControl(TControl* control) {
+    focusControl_ = control;
+    NativeAs<backend::Label>().SetFocusControl(control ? &control->Native() : nullptr);
 }
 
 void TLabel::SetBounds(int left, int top, int width, int height) {

@@ -15,17 +15,23 @@ public:
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool autoSize);
 
+    // The control the label names: the one whose name, to assistive technology, is the
+    // label's caption.
+    TControl* FocusControl() const { return focusControl_; }
+    void SetFocusControl(TControl* control);
+
     bool CanFocus() const override { return false; }
     void SetBounds(int left, int top, int width, int height) override;
     void SetFont(const TFont& font) override;
 
-    // Caption and AutoSize.
+    // Caption, AutoSize and FocusControl.
     static const TClassInfo& ClassInfo();
 
 private:
     void AdjustSize();
 
     bool autoSize_ = true;
+    TControl* focusControl_ = nullptr;
 };
 
 }  // namespace forms

@@ -5,6 +5,7 @@
 // the screen. The loader looks properties up by name, in the class and then in its bases.
 
 #include <cstdint>
+#include <set>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,8 @@ public:
         int designPixelsPerInch;
         int pixelsPerInch;
         const TEventHandlers& handlers;
+        // What is left to do once every control has been made: bind references between them.
+        std::vector<std::function<void(TComponent& form)>>& fixups;
     };
 
     TPropertyValue(const FormProperty& property, const Context& context) : property_(property), context_(context) {}
@@ -59,6 +62,20 @@ public:
         std::set<E> chosen;
         for (const auto& item : property_.value.items) chosen.insert(ChoiceOf<E>(item));
         return chosen;
+    }
+
+    // Another control of the form, named by an identifier: `bind` gets it once every control
+    // has been made.
+    template <class T>
+    void Reference(std::function<void(T&)> bind) const {
+        Expect(FormValue::Kind::Identifier, "the name of a control");
+        const String name = property_.value.text;
+        const FormProperty& property = property_;
+        context_.fixups.push_back([name, bind = std::move(bind), line = property.line, what = property.name](TComponent& form) {
+            auto* found = dynamic_cast<T*>(form.FindComponent(name));
+            if (!found) throw FormDescriptionError(line, what + ": the form has no control named " + ToUtf8(name));
+            bind(*found);
+        });
     }
 
     [[noreturn]] void Fail(const std::string& message) const;

@@ -61,11 +61,20 @@ public:
     explicit Label(QWidget* parent) : Control(parent, MakeLabel(), QPalette::Window, QPalette::WindowText) {}
 
     String Text() const override { return FromQString(Native()->text()); }
-    void SetText(const String& text) override { Native()->setText(ToQString(text)); }
+    void SetText(const String& text) override {
+        Native()->setText(ToQString(text));
+        NameBuddy();
+    }
 
     backend::Bounds TextExtent() const override {
         const QFontMetrics metrics(Native()->font());
         return {0, 0, metrics.horizontalAdvance(Native()->text()), metrics.height()};
+    }
+
+    // The label becomes the control's buddy, and its caption the control's accessible name.
+    void SetFocusControl(backend::Control* control) override {
+        Native()->setBuddy(control ? dynamic_cast<const Control&>(*control).Widget() : nullptr);
+        NameBuddy();
     }
 
 private:
@@ -77,6 +86,16 @@ private:
         return label;
     }
     QLabel* Native() const { return static_cast<QLabel*>(Widget()); }
+
+    // The caption without what only introduces the field on screen ("小数位数 = " names the
+    // field "小数位数").
+    void NameBuddy() const {
+        QWidget* buddy = Native()->buddy();
+        if (!buddy) return;
+        QString name = Native()->text();
+        while (!name.isEmpty() && QStringLiteral(" =:：").contains(name.back())) name.chop(1);
+        buddy->setAccessibleName(name);
+    }
 };
 
 // A line edit. Its maximum length holds for typing and pasting alike.

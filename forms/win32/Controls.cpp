@@ -96,6 +96,16 @@ public:
         SelectObject(dc.get(), previous);
         return {0, 0, extent.right, extent.bottom > 0 ? extent.bottom : metrics.tmHeight};
     }
+
+    // Windows' accessibility names an edit by the label just before it in the window order:
+    // the label moves there. The tab order is the form's own, so it does not change.
+    void SetFocusControl(backend::Control* control) override {
+        if (!control) return;
+        HWND target = dynamic_cast<const Control&>(*control).Handle();
+        HWND before = GetWindow(target, GW_HWNDPREV);
+        if (before == Handle()) return;
+        SetWindowPos(Handle(), before ? before : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
 };
 
 // A single-line edit control. Its text limit holds for typing and pasting.

@@ -146,6 +146,7 @@ TEST_F(FormTest, PropertiesReachTheFormAndEachKindOfControl) {
   end
   object Note: TLabel
     Caption = "x"
+    FocusControl = Input
     AutoSize = false
     Left = 1
     Top = 2
@@ -188,6 +189,8 @@ end
 
     auto* note = form->FindComponent<forms::TLabel>(u"Note");
     EXPECT_EQ((std::array{note->Left(), note->Top(), note->Width(), note->Height()}), (std::array{1, 2, 30, 40}));
+    EXPECT_EQ(note->FocusControl(), input);
+    EXPECT_EQ(NativeOf<headless::Label>(*note).names, &input->Native());
 }
 
 TEST_F(FormTest, MalformedDescriptionsAreRefusedNamingTheLine) {
@@ -213,6 +216,8 @@ TEST_F(FormTest, MalformedDescriptionsAreRefusedNamingTheLine) {
         {"object F: TTestForm\n  object B: TButton\n    object C: TButton\n    end\n  end\nend\n", 3, "cannot hold other objects"},
         {"object F: TTestForm\n  object L: TLabel\n    TabOrder = 0\n  end\nend\n", 3, "no tab order"},
         {"object F: TTestForm\n  object E: TEdit\n    MaxLength = -1\n  end\nend\n", 3, "at least 0"},
+        {"object F: TTestForm\n  object L: TLabel\n    FocusControl = Nobody\n  end\nend\n", 3, "FocusControl: the form has no control named Nobody"},
+        {"object F: TTestForm\n  object L: TLabel\n    FocusControl = \"E\"\n  end\nend\n", 3, "the name of a control"},
         // Lengths that a screen's coordinates cannot hold, before or after scaling.
         {"object F: TTestForm\n  ClientWidth = 2000000000\nend\n", 2, "ClientWidth: must lie within 0 to 32767"},
         {"object F: TTestForm\n  ClientHeight = -1\nend\n", 2, "ClientHeight: must lie within 0 to 32767"},

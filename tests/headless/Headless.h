@@ -50,6 +50,9 @@ class Label final : public Control, public backend::Label {
 public:
     using Control::Control;
     backend::Bounds TextExtent() const override;
+    void SetFocusControl(backend::Control* control) override { names = control; }
+
+    backend::Control* names = nullptr;
 };
 
 class Edit final : public Control, public backend::Edit {
