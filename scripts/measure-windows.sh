@@ -27,7 +27,7 @@ launch_from_linux() {
     done
     printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {m = NR % 2 ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2;
         printf "median of %d: wine CalcPI.exe to window shown %.2f s\n", NR, m}'
-    bash scripts/wine-run.sh build/windows/tests/ui/window_timings.exe "$runs"
+    bash scripts/wine-run.sh build/windows/tests/win32/window_timings.exe "$runs"
 }
 export -f launch_from_linux
 bash scripts/with-display.sh bash -c 'launch_from_linux "$0"' "$runs"
