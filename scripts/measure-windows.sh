@@ -6,6 +6,7 @@
 #   measure-windows.sh [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/form.sh
 runs="${1:-7}"
 bash scripts/setup.sh
 cmake --preset windows >/dev/null
@@ -18,7 +19,7 @@ launch_from_linux() {
         start="$(date +%s.%N)"
         bash scripts/wine-run.sh build/windows/ui/CalcPI.exe &
         local program=$!
-        window="$(xdotool search --sync --onlyvisible --name '^Valdrix$' | head -1)"
+        window="$(xdotool search --sync --onlyvisible --name "$window_name" | head -1)"
         end="$(date +%s.%N)"
         times+=("$(awk -v start="$start" -v end="$end" 'BEGIN { print end - start }')")
         echo "run $run: wine CalcPI.exe to window shown $(printf '%.2f' "${times[-1]}") s"
@@ -27,7 +28,10 @@ launch_from_linux() {
     done
     printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {m = NR % 2 ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2;
         printf "median of %d: wine CalcPI.exe to window shown %.2f s\n", NR, m}'
-    bash scripts/wine-run.sh build/windows/tests/ui/window_timings.exe "$runs"
+    bash scripts/wine-run.sh build/windows/tests/win32/window_timings.exe "$runs"
 }
+# The window's name from the form description, for the function run in a shell of its own.
+window_name="$(form_caption_pattern)"
+export window_name
 export -f launch_from_linux
 bash scripts/with-display.sh bash -c 'launch_from_linux "$0"' "$runs"

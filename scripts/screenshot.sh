@@ -7,6 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/x11-frame.sh
+source scripts/form.sh
 output="${1:-docs/screenshot-windows.png}"
 bash scripts/setup.sh
 
@@ -20,7 +21,7 @@ photograph() {
     bash scripts/wine-run.sh build/windows/ui/CalcPI.exe &
     local program=$!
     local window frame
-    window="$(xdotool search --sync --onlyvisible --name '^Valdrix$' | head -1)"
+    window="$(xdotool search --sync --onlyvisible --name "$window_name" | head -1)"
     frame="$(frame_of "$window")"
     sleep 1
     xdotool windowfocus --sync "$window"
@@ -55,5 +56,8 @@ photograph() {
     [[ -f "$output" ]] || { echo "the window did not settle: no screenshot" >&2; return 1; }
     echo "saved $output"
 }
+# The window's name from the form description, for the function run in a shell of its own.
+window_name="$(form_caption_pattern)"
+export window_name
 export -f photograph frame_of
 bash scripts/with-display.sh bash -c 'photograph "$0"' "$output"

@@ -4,7 +4,8 @@
 #
 #   wine-run.sh PROGRAM.exe [ARGUMENTS...]
 #
-# CALCPI_DPI        screen density the prefix reports (default 120, the form's design density)
+# CALCPI_DPI        screen density the prefix reports (default: the form's design density, its
+#                   PixelsPerInch)
 # CALCPI_WINE_ROOT  folder that holds the prefixes (default build/windows/wine)
 #
 # The prefix is made on first use (wineboot, ~15 s) with the fonts the window asks for: Wine's
@@ -12,7 +13,8 @@
 set -euo pipefail
 
 repo="$(cd "$(dirname "$0")/.." && pwd)"
-dpi="${CALCPI_DPI:-120}"
+source "$repo/scripts/form.sh"
+dpi="${CALCPI_DPI:-$(form_value PixelsPerInch)}"
 root="${CALCPI_WINE_ROOT:-$repo/build/windows/wine}"
 export WINEPREFIX="$root/dpi$dpi"
 export WINEDEBUG=-all

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <regex>
@@ -20,9 +21,31 @@
 #include <thread>
 #include <vector>
 
+#include "tests/window/Design.h"
+
 extern char** environ;
 
 namespace {
+
+// The main window as designed: the program's own form description.
+const design::Design& Designed() {
+    static const design::Design designed([] {
+        std::ifstream file(CALCPI_MAIN_FORM_DESCRIPTION, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }());
+    return designed;
+}
+
+// The window's caption as a pattern for xdotool's --name, quoted for the shell.
+std::string CaptionPattern() {
+    std::string pattern = "'^";
+    for (char c : rtl::ToUtf8(design::Text(Designed().Form(), "Caption"))) {
+        if (c == '\'') pattern += "'\\''";
+        else if (std::string_view(".[]()*+?{}|^$\\").find(c) != std::string_view::npos) pattern += std::string("\\") + c;
+        else pattern += c;
+    }
+    return pattern + "$'";
+}
 
 // What a shell command printed; empty when it failed.
 std::string Output(const std::string& command) {
@@ -36,8 +59,8 @@ std::string Output(const std::string& command) {
 
 bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
 
-// The program, started with its screen at the design's density (120 dpi, one device pixel per
-// layout pixel), so that its controls sit where the form description puts them.
+// The program, started with its screen at the design's density (one device pixel per layout
+// pixel), so that its controls sit where the form description puts them.
 class RunningProgram {
 public:
     explicit RunningProgram(const std::vector<std::string>& arguments = {}) {
@@ -46,13 +69,13 @@ public:
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        setenv("QT_FONT_DPI", "120", 1);
+        setenv("QT_FONT_DPI", std::to_string(Designed().PixelsPerInch()).c_str(), 1);
         setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
         if (posix_spawn(&pid_, CALCPI_PROGRAM, nullptr, nullptr, argv.data(), environ) != 0) pid_ = 0;
         if (pid_ == 0) return;
         // The program's visible top-level window with its caption.
         const std::string found = Output("timeout 30 xdotool search --sync --onlyvisible --pid " + std::to_string(pid_) +
-                                         " --name '^Valdrix$' 2>/dev/null | head -1");
+                                         " --name " + CaptionPattern() + " 2>/dev/null | head -1");
         window_ = found.empty() ? 0 : std::stoul(found);
     }
     ~RunningProgram() {
@@ -84,6 +107,12 @@ public:
         return Shell("xdotool mousemove --window " + WindowId() + " " + std::to_string(x) + " " + std::to_string(y) +
                    " click 1");
     }
+    // A left click on the centre of a control the description names.
+    bool Click(std::string_view control) const {
+        const auto& designed = Designed().Control(control);
+        return ClickAt(design::Integer(designed, "Left") + design::Integer(designed, "Width") / 2,
+                       design::Integer(designed, "Top") + design::Integer(designed, "Height") / 2);
+    }
 
 private:
     pid_t pid_ = 0;
@@ -91,15 +120,15 @@ private:
     unsigned long window_ = 0;
 };
 
-// The centre of "退出" (Left 656, Top 26, Width 99, Height 43) in the client area.
-constexpr int kExitX = 656 + 99 / 2, kExitY = 26 + 43 / 2;
+// The exit button ("退出").
+constexpr std::string_view kExit = "Button2";
 
 TEST(ProgramTest, EveryWayOfClosingEndsTheProgramWithExitCodeZero) {
     const struct {
         const char* way;
         bool (*close)(const RunningProgram&);
     } ways[] = {
-        {"退出", [](const RunningProgram& p) { return p.ClickAt(kExitX, kExitY); }},
+        {"退出", [](const RunningProgram& p) { return p.Click(kExit); }},
         // The window manager's close, as its close box asks the window (WM_DELETE_WINDOW).
         {"close box", [](const RunningProgram& p) { return Shell("wmctrl -i -c " + p.WindowId()); }},
         {"Alt+F4", [](const RunningProgram& p) { return Shell("xdotool windowactivate --sync " + p.WindowId() + " key alt+F4"); }},
@@ -118,7 +147,7 @@ TEST(ProgramTest, ArgumentsChangeNothing) {
     // to the offscreen platform instead of this screen.
     RunningProgram program({"-platform", "offscreen", "9999", "--places=5"});
     ASSERT_NE(program.Window(), 0u) << "no window on the screen";
-    ASSERT_TRUE(program.ClickAt(kExitX, kExitY));
+    ASSERT_TRUE(program.Click(kExit));
     EXPECT_EQ(program.ExitCode(), std::optional<int>(0));
 }
 
@@ -142,9 +171,12 @@ TEST(ProgramTest, TheWindowManagerGetsAFixedSizeCentredWindowWithTheCloseBoxAlon
     ASSERT_NE(program.Window(), 0u);
     std::this_thread::sleep_for(std::chrono::seconds(1));  // let the window manager settle it
 
+    const long width = design::Integer(Designed().Form(), "ClientWidth");
+    const long height = design::Integer(Designed().Form(), "ClientHeight");
+    const std::string size = std::to_string(width) + " by " + std::to_string(height);
     const std::string hints = Output("xprop -id " + program.WindowId() + " WM_NORMAL_HINTS");
-    EXPECT_NE(hints.find("minimum size: 800 by 647"), std::string::npos) << hints;
-    EXPECT_NE(hints.find("maximum size: 800 by 647"), std::string::npos) << hints;
+    EXPECT_NE(hints.find("minimum size: " + size), std::string::npos) << hints;
+    EXPECT_NE(hints.find("maximum size: " + size), std::string::npos) << hints;
 
     // What the window manager lets the user do with the window, from the window's hints.
     const std::string actions = Property(program, "_NET_WM_ALLOWED_ACTIONS");
@@ -152,26 +184,29 @@ TEST(ProgramTest, TheWindowManagerGetsAFixedSizeCentredWindowWithTheCloseBoxAlon
     for (const char* refused : {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
         EXPECT_EQ(actions.find(refused), std::string::npos) << actions;
 
-    // The frame, centred on the 1280 x 1024 screen.
+    // The frame, centred on the screen.
+    const auto screen = Numbers(Output("xdotool getdisplaygeometry"));  // width, height
+    ASSERT_EQ(screen.size(), 2u);
     const auto extents = Numbers(Property(program, "_NET_FRAME_EXTENTS"));  // left, right, top, bottom
     ASSERT_EQ(extents.size(), 4u);
     const auto geometry = Numbers(Output("xdotool getwindowgeometry " + program.WindowId() +
                                          " | sed -n 's/.*Position: \\([0-9]*\\),\\([0-9]*\\).*/\\1 \\2/p'"));
     ASSERT_EQ(geometry.size(), 2u);
     const long frameLeft = geometry[0] - extents[0], frameTop = geometry[1] - extents[2];
-    EXPECT_NEAR(frameLeft + (extents[0] + 800 + extents[1]) / 2.0, 640, 1);
-    EXPECT_NEAR(frameTop + (extents[2] + 647 + extents[3]) / 2.0, 512, 1);
+    // The frame's centre within a pixel of the screen's, in half pixels.
+    EXPECT_LE(std::labs(2 * frameLeft + extents[0] + width + extents[1] - screen[0]), 2);
+    EXPECT_LE(std::labs(2 * frameTop + extents[2] + height + extents[3] - screen[1]), 2);
 
     // The frame keeps the size: a drag of its bottom-right corner, a double click on its title.
     const std::string window = program.WindowId();
     const auto Size = [&] { return Output("xdotool getwindowgeometry " + window + " | grep Geometry"); };
-    const std::string size = Size();
-    const long right = geometry[0] + 800 + extents[1] / 2, bottom = geometry[1] + 647 + extents[3] / 2;
+    const std::string before = Size();
+    const long right = geometry[0] + width + extents[1] / 2, bottom = geometry[1] + height + extents[3] / 2;
     EXPECT_TRUE(Shell("xdotool mousemove " + std::to_string(right) + " " + std::to_string(bottom) +
                       " sleep 0.2 mousedown 1 sleep 0.2 mousemove_relative 60 60 sleep 0.2 mousemove_relative 40 40 sleep 0.2 mouseup 1"));
     EXPECT_TRUE(Shell("xdotool mousemove " + std::to_string(geometry[0] + 200) + " " + std::to_string(geometry[1] - extents[2] / 2) +
                       " click --repeat 2 1 sleep 0.5"));
-    EXPECT_EQ(Size(), size);
+    EXPECT_EQ(Size(), before);
     EXPECT_EQ(Property(program, "_NET_WM_STATE").find("MAXIMIZED"), std::string::npos);
 
     // The program's icon, in every size the resources carry.
@@ -183,7 +218,7 @@ TEST(ProgramTest, TheWindowManagerGetsAFixedSizeCentredWindowWithTheCloseBoxAlon
     }
     EXPECT_EQ(sizes, (std::set<long>{16, 24, 32, 48, 256}));
 
-    EXPECT_TRUE(program.ClickAt(kExitX, kExitY));
+    EXPECT_TRUE(program.Click(kExit));
     EXPECT_EQ(program.ExitCode(), std::optional<int>(0));
 }
 

@@ -15,20 +15,26 @@
 #include <utility>
 #include <vector>
 
-#include "tests/ui/Probe.h"
-#include "tests/ui/RunningProgram.h"
+#include "tests/win32/Probe.h"
+#include "tests/win32/RunningProgram.h"
 
 namespace {
 
+using probe::Designed;
+using probe::ProgramDesign;
 using probe::ProgramPath;
 using probe::RunningProgram;
+
+// The exit button ("退出") and the input, by their designed caption and text.
+std::wstring ExitCaption() { return Designed(ProgramDesign().Control("Button2"), "Caption"); }
+std::wstring DesignedInput() { return Designed(ProgramDesign().Control("NEdit"), "Text"); }
 
 TEST(ProgramTest, EveryWayOfClosingEndsTheProgramWithExitCodeZero) {
     const struct {
         const char* way;
         void (*close)(const RunningProgram&);
     } ways[] = {
-        {"退出", [](const RunningProgram& p) { PostMessageW(p.Child(L"退出"), BM_CLICK, 0, 0); }},
+        {"退出", [](const RunningProgram& p) { PostMessageW(p.Child(ExitCaption()), BM_CLICK, 0, 0); }},
         {"close box", [](const RunningProgram& p) { PostMessageW(p.Window(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
         {"Alt+F4", [](const RunningProgram& p) {
              // As the keyboard delivers it: to the focused control, with the Alt key down.
@@ -53,7 +59,7 @@ TEST(ProgramTest, ArgumentsChangeNothing) {
         if (probe::Style(child) & ES_MULTILINE) memo = child;
     ASSERT_NE(memo, nullptr);
     EXPECT_EQ(probe::Text(memo), L"\r\n");
-    EXPECT_NE(program.Child(L"1"), nullptr) << "the input still shows 1";
+    EXPECT_NE(program.Child(DesignedInput()), nullptr) << "the input still shows what it was designed with";
     PostMessageW(program.Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_EQ(program.ExitCode(), std::optional<DWORD>(0));
 }
@@ -63,7 +69,7 @@ TEST(ProgramTest, StartsInTheForegroundWithItsTaskbarButton) {
     ASSERT_NE(program.Window(), nullptr);
     EXPECT_TRUE(probe::ExStyle(program.Window()) & WS_EX_APPWINDOW);
     EXPECT_EQ(GetWindow(program.Window(), GW_OWNER), nullptr);
-    EXPECT_EQ(program.Focus(), program.Child(L"1")) << "the input field has the focus";
+    EXPECT_EQ(program.Focus(), program.Child(DesignedInput())) << "the input field has the focus";
     std::printf("start to window: %.2f s\n", program.SecondsToWindow());
     PostMessageW(program.Window(), WM_CLOSE, 0, 0);
     EXPECT_EQ(program.ExitCode(), std::optional<DWORD>(0));
@@ -186,6 +192,7 @@ BOOL CALLBACK CollectType(HMODULE, LPWSTR type, LONG_PTR types) {
 TEST_F(ResourcesTest, CarriesTheFormDescriptionAndNoOtherKindsOfResource) {
     std::string_view description = Resource(L"TCalcPIForm", MAKEINTRESOURCEW(10) /* RT_RCDATA */);
     EXPECT_NE(description.find("object CalcPIForm: TCalcPIForm"), std::string_view::npos);
+    EXPECT_EQ(ProgramDesign().Form().className, "TCalcPIForm") << "a description the form reader takes";
 
     std::set<std::wstring> types;
     EnumResourceTypesW(module_, CollectType, reinterpret_cast<LONG_PTR>(&types));

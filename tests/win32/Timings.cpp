@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "tests/Stopwatch.h"
-#include "tests/ui/Probe.h"
-#include "tests/ui/RunningProgram.h"
+#include "tests/win32/Probe.h"
+#include "tests/win32/RunningProgram.h"
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
@@ -24,8 +24,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "run %d: no window\n", run);
             return 1;
         }
-        HWND edit = program.Child(L"1");
-        HWND calculate = program.Child(L"确定");
+        HWND edit = program.Child(probe::Designed(probe::ProgramDesign().Control("NEdit"), "Text"));
+        HWND calculate = program.Child(probe::Designed(probe::ProgramDesign().Control("Button1"), "Caption"));
         HWND memo = nullptr;
         for (HWND child = GetWindow(program.Window(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
             if (probe::Style(child) & ES_MULTILINE) memo = child;

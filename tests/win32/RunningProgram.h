@@ -9,7 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "tests/ui/Probe.h"
+#include "tests/win32/Probe.h"
+#include "tests/window/Design.h"
 
 namespace probe {
 
@@ -17,10 +18,31 @@ namespace probe {
 inline std::wstring ProgramPath() {
     std::wstring self(MAX_PATH, L'\0');
     self.resize(GetModuleFileNameW(nullptr, self.data(), MAX_PATH));
-    std::wstring dir = self.substr(0, self.find_last_of(L"\\/"));    // tests/ui
+    std::wstring dir = self.substr(0, self.find_last_of(L"\\/"));    // tests/win32
     dir = dir.substr(0, dir.find_last_of(L"\\/"));                    // tests
     return dir.substr(0, dir.find_last_of(L"\\/")) + L"\\ui\\CalcPI.exe";
 }
+
+// The main window as designed: the form description in CalcPI.exe's resources.
+inline const design::Design& ProgramDesign() {
+    static const design::Design designed([] {
+        std::string text;
+        HMODULE module = LoadLibraryExW(ProgramPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        if (!module) return text;
+        if (HRSRC found = FindResourceW(module, L"TCalcPIForm", MAKEINTRESOURCEW(10) /* RT_RCDATA */))
+            text.assign(static_cast<const char*>(LockResource(LoadResource(module, found))), SizeofResource(module, found));
+        FreeLibrary(module);
+        return text;
+    }());
+    return designed;
+}
+
+// A text the description gives the form or a control, as Win32 spells it.
+inline std::wstring Designed(const forms::FormObject& object, std::string_view property) {
+    const rtl::String text = design::Text(object, property);
+    return std::wstring(text.begin(), text.end());
+}
+inline std::wstring DesignedCaption() { return Designed(ProgramDesign().Form(), "Caption"); }
 
 struct WindowSearch {
     DWORD process;
@@ -29,9 +51,10 @@ struct WindowSearch {
 
 inline BOOL CALLBACK FindMainWindow(HWND window, LPARAM lParam) {
     auto* search = reinterpret_cast<WindowSearch*>(lParam);
+    static const std::wstring caption = DesignedCaption();
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    if (process != search->process || !IsWindowVisible(window) || probe::Text(window) != L"Valdrix") return TRUE;
+    if (process != search->process || !IsWindowVisible(window) || probe::Text(window) != caption) return TRUE;
     search->found = window;
     return FALSE;
 }

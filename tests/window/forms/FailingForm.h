@@ -11,7 +11,8 @@ class TFailingForm : public forms::TForm {
 public:
     explicit TFailingForm(forms::TComponent* Owner)
         : TForm(Owner, u"TFailingForm",
-                {{u"FailClick", [](forms::TObject*) { throw std::runtime_error("计算失败: out of paper"); }},
+                {{u"FailClick", [](forms::TObject*) { throw std::runtime_error(kFailure); }},
                  {u"CountClick", [this](forms::TObject*) { ++clicks; }}}) {}
+    static constexpr const char* kFailure = "计算失败: out of paper";
     int clicks = 0;
 };

@@ -1,10 +1,10 @@
 #pragma once
-// Reading a live window back through Win32, for the window tests: texts, rectangles, fonts.
+// Reading a live window back through Win32, for the window and program tests: texts, rectangles,
+// styles, the screen's density.
 
 #include <windows.h>
 
 #include <string>
-#include <vector>
 
 namespace probe {
 
@@ -15,26 +15,6 @@ inline std::wstring Text(HWND window) {
     auto copied = SendMessageW(window, WM_GETTEXT, static_cast<WPARAM>(text.size()), reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<size_t>(copied));
     return text;
-}
-
-inline std::string Utf8(const std::wstring& text) {
-    int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
-    return out;
-}
-
-// Splits at CR LF; a text ending in CR LF has no extra empty line after it.
-inline std::vector<std::wstring> Lines(const std::wstring& text) {
-    std::vector<std::wstring> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t stop = text.find(L"\r\n", start);
-        if (stop == std::wstring::npos) stop = text.size();
-        lines.push_back(text.substr(start, stop - start));
-        start = stop + 2;
-    }
-    return lines;
 }
 
 // A child's rectangle within its parent's client area.
@@ -54,9 +34,6 @@ inline int ScreenDpi() {
     ReleaseDC(nullptr, screen);
     return dpi;
 }
-
-// A design length at 120 pixels per inch, at the screen's density.
-inline int Scaled(int length) { return MulDiv(length, ScreenDpi(), 120); }
 
 // The children of a window whose text is `text`.
 inline HWND ChildWithText(HWND parent, const std::wstring& text) {

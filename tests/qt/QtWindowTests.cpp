@@ -1,0 +1,79 @@
+// What only the Qt backend's window has, read from its live widgets: the hints it gives the
+// window manager, the installed families its fonts resolve to, how its memo lays out a long line.
+#include <gtest/gtest.h>
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QPlainTextEdit>
+#include <QRawFont>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include "forms/qt/Native.h"
+#include "tests/window/WindowTest.h"
+
+namespace {
+
+TEST_F(CalcPIWindowTest, FixedSizeWithTheCloseBoxAlone) {
+    ASSERT_EQ(design::Identifier(Designed().Form(), "BorderStyle"), u"bsDialog");
+    QWidget* window = forms::qt::WindowOf(*form_);
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Window);
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint) << "the frame shows only the buttons asked for";
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+
+    const QSize size = window->size();
+    EXPECT_EQ(window->minimumSize(), size);
+    EXPECT_EQ(window->maximumSize(), size);
+    window->resize(size + QSize(100, 100));
+    driver::ProcessEvents();
+    EXPECT_EQ(window->size(), size);
+}
+
+// The faces the description names resolve to families installed here, and the face that draws
+// is that family's own font file; the Song face has a glyph for every character it shows.
+TEST_F(CalcPIWindowTest, FontsResolveToInstalledFamilies) {
+    const QStringList installed = QFontDatabase::families();
+    for (const auto* designed : Designed().ControlsWith("Font.Name")) {
+        SCOPED_TRACE(designed->name);
+        const QFont font = forms::qt::WidgetOf(Control(*designed))->font();
+        const QString family = QFontInfo(font).family();
+        EXPECT_TRUE(installed.contains(family)) << family.toStdString();
+        EXPECT_EQ(QRawFont::fromFont(font).familyName().toLower(), family.toLower());
+
+        if (design::Text(*designed, "Font.Name") != u"宋体") continue;
+        rtl::String shown = u"0123456789";
+        for (const char* property : {"Caption", "Text"})
+            if (design::Has(*designed, property)) shown += design::Text(*designed, property);
+        const QRawFont song = QRawFont::fromFont(font);
+        for (char16_t c : shown) EXPECT_TRUE(song.supportsCharacter(QChar(c))) << "U+" << std::hex << static_cast<int>(c);
+    }
+}
+
+// Every row of the wrapped digits but the last fills the memo's width: no more than two digits'
+// room is left over, and none runs past it.
+TEST_F(CalcPIWindowTest, ThePlacesOf9999FillEveryRow) {
+    Enter(u"9999");
+    Calculate();
+    driver::ProcessEvents();
+    const auto* memo = qobject_cast<QPlainTextEdit*>(forms::qt::WidgetOf(*form_->PiOutMemo));
+    const QTextBlock digits = memo->document()->findBlockByNumber(1);
+    ASSERT_TRUE(digits.isValid() && digits.layout());
+    const int rows = digits.layout()->lineCount();
+    ASSERT_GT(rows, 100);
+    const int width = memo->viewport()->width();
+    const int digit = QFontMetrics(memo->font()).horizontalAdvance('0');
+    for (int row = 0; row < rows; ++row) {
+        const qreal used = digits.layout()->lineAt(row).naturalTextWidth();
+        EXPECT_LE(used, width) << "row " << row;
+        if (row < rows - 1) {
+            EXPECT_GT(used, width - 2 * digit) << "row " << row;
+        }
+    }
+}
+
+}  // namespace
