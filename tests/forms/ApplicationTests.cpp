@@ -31,35 +31,40 @@ constexpr char kMainForm[] = "object Main: TMainForm\n  Position = poDesktopCent
     std::exit(code);
 }
 
-TEST(ApplicationDeathTest, RunShowsTheMainFormRunsTheLoopAndReleasesEverything) {
+// Starts the application with a main form as the program's entry does.
+TMainForm* Start() {
+    Screen().descriptions[u"TMainForm"] = kMainForm;
+    Application->Initialize();
+    Application->SetMainFormOnTaskBar(true);
+    TMainForm* main = nullptr;
+    Application->CreateForm(main);
+    return main;
+}
+
+TEST(ApplicationDeathTest, RunShowsTheMainFormAndEndsWhenItCloses) {
     EXPECT_EXIT(
         {
-            Screen().descriptions[u"TMainForm"] = kMainForm;
-            Application->Initialize();
-            Application->SetMainFormOnTaskBar(true);
-            TMainForm* main = nullptr;
-            Application->CreateForm(main);
+            TMainForm* main = Start();
             TMainForm* second = nullptr;
             Application->CreateForm(second);
             if (Application->MainForm() != main || !main || !second) std::exit(10);
+            Screen().duringLoop = [main] {
+                headless::Window& window = headless::WindowOf(*main);
+                if (!window.visible || !window.centred || !window.onTaskBar) std::exit(11);
+                window.PressCloseBox();
+                if (window.visible || Screen().quitCalls != 1) std::exit(12);
+            };
             RunAndReport();
         },
         testing::ExitedWithCode(0), "loops 1, finished 1, forms left 0, errors 0");
 }
 
-TEST(ApplicationDeathTest, TheMainFormShownCentredOnTheTaskBarAndItsCloseEndsTheRun) {
+TEST(ApplicationDeathTest, AMainFormClosedBeforeRunEndsItAtOnce) {
     EXPECT_EXIT(
         {
-            Screen().descriptions[u"TMainForm"] = kMainForm;
-            Application->Initialize();
-            Application->SetMainFormOnTaskBar(true);
-            TMainForm* main = nullptr;
-            Application->CreateForm(main);
+            TMainForm* main = Start();
             main->Show();
-            const headless::Window& window = headless::WindowOf(*main);
-            if (!window.visible || !window.centred) std::exit(10);
-            headless::WindowOf(*main).PressCloseBox();  // closed before the loop: it never runs
-            if (window.visible || Screen().quitCalls != 1) std::exit(11);
+            headless::WindowOf(*main).PressCloseBox();
             RunAndReport();
         },
         testing::ExitedWithCode(0), "loops 0, finished 1, forms left 0, errors 0");

@@ -147,8 +147,11 @@ public:
     std::unique_ptr<backend::Window> NewWindow(backend::WindowEvents& events) override {
         return std::make_unique<Window>(events);
     }
-    // The loop has nothing to wait for: what a test does to a window happens before Run.
-    void RunMessageLoop() override { ++loopsRun; }
+    // The loop waits for nothing: it runs what the test gives it to do while it runs.
+    void RunMessageLoop() override {
+        ++loopsRun;
+        if (duringLoop) duringLoop();
+    }
     void ProcessMessages() override {}
     void Quit() override { ++quitCalls; }
     void ShowError(const backend::Window*, const String& title, const String& text) override {
@@ -158,6 +161,7 @@ public:
     // The tests' stand-in for the program's resources.
     std::map<String, std::string> descriptions;
     int pixelsPerInch = 96;
+    std::function<void()> duringLoop;
     int initialized = 0;
     int finished = 0;
     int loopsRun = 0;
