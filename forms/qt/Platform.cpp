@@ -135,6 +135,9 @@ public:
         static std::string name = ExecutableName();
         static int argc = 1;
         static char* argv[] = {name.data(), nullptr};
+        // The forms scale themselves, once, from their design density to the screen's. Qt scales
+        // by whole ratios only: a fractional one (1.25 at 120 dpi) would round every length twice.
+        QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
         const QtMessageHandler previous = qInstallMessageHandler(StartupMessages);
         application_ = new QApplication(argc, argv);
         qInstallMessageHandler(previous);

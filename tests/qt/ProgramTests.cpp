@@ -59,8 +59,8 @@ std::string Output(const std::string& command) {
 
 bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
 
-// The program, started with its screen at the design's density (one device pixel per layout
-// pixel), so that its controls sit where the form description puts them.
+// The program, started with its screen at the design's density and Qt's own scaling as a user
+// has it, so that its controls sit, in device pixels, where the form description puts them.
 class RunningProgram {
 public:
     explicit RunningProgram(const std::vector<std::string>& arguments = {}) {
@@ -70,7 +70,6 @@ public:
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         setenv("QT_FONT_DPI", std::to_string(Designed().PixelsPerInch()).c_str(), 1);
-        setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
         if (posix_spawn(&pid_, CALCPI_PROGRAM, nullptr, nullptr, argv.data(), environ) != 0) pid_ = 0;
         if (pid_ == 0) return;
         // The program's visible top-level window with its caption.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -206,8 +207,10 @@ TEST_F(CalcPIWindowTest, LayoutAtTheScreensDensity) {
     }
     const double ratio = driver::DevicePixelRatio(*form_);
     const double deviceScale = static_cast<double>(driver::DeviceDpi(*form_)) / Designed().PixelsPerInch();
+    // Exact in device pixels wherever layout pixels are device pixels; where Qt scales by a
+    // whole ratio, within what that ratio can hit.
     auto expectDevice = [&](int layout, int designed, const std::string& what) {
-        EXPECT_NEAR(layout * ratio, designed * deviceScale, ratio) << what;
+        EXPECT_NEAR(layout * ratio, std::lround(designed * deviceScale), ratio - 1) << what;
     };
 
     const int width = design::Integer(Designed().Form(), "ClientWidth");
