@@ -94,6 +94,9 @@ public:
     virtual void TabPressed(bool forward) = 0;
     // The window became active and the platform gave none of its controls the focus itself.
     virtual void Activated() = 0;
+    // The window's density changed: it moved to a screen of another density, or the user
+    // changed the scale. The form lays itself out anew at the new density.
+    virtual void DensityChanged(int pixelsPerInch) = 0;
 
 protected:
     ~WindowEvents() = default;
@@ -112,6 +115,8 @@ public:
     virtual int ClientWidth() const = 0;
     virtual int ClientHeight() const = 0;
     virtual void SetColor(TColor color) = 0;
+    // The density of the screen the window is on, in pixels per inch.
+    virtual int PixelsPerInch() const = 0;
 
     virtual bool Visible() const = 0;
     // Shows and activates the window; `centre`: first places it, frame included, in the middle
@@ -142,8 +147,6 @@ public:
     // Releases what Initialize took, once the last window has gone.
     virtual void Finish() = 0;
 
-    // The screen's density in pixels per inch.
-    virtual int ScreenPixelsPerInch() const = 0;
     // The program's file name, without its folder.
     virtual String ProgramName() const = 0;
     // The description stored for a form class; nullopt when the program holds none.

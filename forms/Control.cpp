@@ -21,10 +21,10 @@ const TClassInfo& TControl::ClassInfo() {
     static const TClassInfo info = [] {
         TClassInfo control{"TControl", nullptr, {}};
         control.properties = {
-            Property<TControl>("Left", [](TControl& c, const TPropertyValue& v) { c.SetBounds(v.Position(), c.Top(), c.Width(), c.Height()); }),
-            Property<TControl>("Top", [](TControl& c, const TPropertyValue& v) { c.SetBounds(c.Left(), v.Position(), c.Width(), c.Height()); }),
-            Property<TControl>("Width", [](TControl& c, const TPropertyValue& v) { c.SetBounds(c.Left(), c.Top(), v.Size(), c.Height()); }),
-            Property<TControl>("Height", [](TControl& c, const TPropertyValue& v) { c.SetBounds(c.Left(), c.Top(), c.Width(), v.Size()); }),
+            ScaledProperty<TControl>("Left", [](TControl& c, const TPropertyValue& v) { c.SetBounds(v.Position(), c.Top(), c.Width(), c.Height()); }),
+            ScaledProperty<TControl>("Top", [](TControl& c, const TPropertyValue& v) { c.SetBounds(c.Left(), v.Position(), c.Width(), c.Height()); }),
+            ScaledProperty<TControl>("Width", [](TControl& c, const TPropertyValue& v) { c.SetBounds(c.Left(), c.Top(), v.Size(), c.Height()); }),
+            ScaledProperty<TControl>("Height", [](TControl& c, const TPropertyValue& v) { c.SetBounds(c.Left(), c.Top(), c.Width(), v.Size()); }),
             Property<TControl>("TabOrder", [](TControl& c, const TPropertyValue& v) {
                 if (!c.CanFocus()) v.Fail("a control that takes no focus has no tab order");
                 c.SetTabOrder(v.Integer(0, INT32_MAX));

@@ -14,13 +14,14 @@ namespace forms {
 TForm::TForm(TComponent* Owner, const String& className, const TEventHandlers& handlers)
     : TComponent(Owner),
       window_(backend::ThePlatform().NewWindow(*this)),
-      pixelsPerInch_(backend::ThePlatform().ScreenPixelsPerInch()) {
+      pixelsPerInch_(window_->PixelsPerInch()) {
     window_->SetColor(color_);
     try {
         const auto description = backend::ThePlatform().FormDescription(className);
         if (!description)
             throw FormDescriptionError(0, "the program holds no form description named " + ToUtf8(className));
-        LoadForm(*this, ParseFormDescription(*description), className, handlers);
+        description_ = ParseFormDescription(*description);
+        LoadForm(*this, description_, className, handlers);
     } catch (...) {
         DestroyComponents();  // while their parent window still exists
         throw;
@@ -36,8 +37,8 @@ const TClassInfo& TForm::ClassInfo() {
             Property<TForm>("Caption", [](TForm& f, const TPropertyValue& v) { f.SetCaption(v.Text()); }),
             Property<TForm>("BorderStyle", [](TForm& f, const TPropertyValue& v) { f.SetBorderStyle(v.Choice<TFormBorderStyle>()); }),
             Property<TForm>("Position", [](TForm& f, const TPropertyValue& v) { f.SetPosition(v.Choice<TPosition>()); }),
-            Property<TForm>("ClientWidth", [](TForm& f, const TPropertyValue& v) { f.SetClientSize(v.Size(), f.clientHeight_); }),
-            Property<TForm>("ClientHeight", [](TForm& f, const TPropertyValue& v) { f.SetClientSize(f.clientWidth_, v.Size()); }),
+            ScaledProperty<TForm>("ClientWidth", [](TForm& f, const TPropertyValue& v) { f.SetClientSize(v.Size(), f.clientHeight_); }),
+            ScaledProperty<TForm>("ClientHeight", [](TForm& f, const TPropertyValue& v) { f.SetClientSize(f.clientWidth_, v.Size()); }),
             Property<TForm>("Color", [](TForm& f, const TPropertyValue& v) { f.SetColor(v.Choice<TColor>()); }),
             // Read by the loader before anything else: the density every length is at.
             Property<TForm>("PixelsPerInch", [](TForm&, const TPropertyValue& v) { v.Integer(1, INT32_MAX); }),
@@ -129,6 +130,14 @@ void TForm::CloseRequested() {
 
 void TForm::TabPressed(bool forward) {
     Guarded([this, forward] { SelectNext(forward); });
+}
+
+void TForm::DensityChanged(int pixelsPerInch) {
+    Guarded([this, pixelsPerInch] {
+        if (pixelsPerInch == pixelsPerInch_ || pixelsPerInch <= 0) return;
+        pixelsPerInch_ = pixelsPerInch;
+        RescaleForm(*this, description_);
+    });
 }
 
 void TForm::Activated() {

@@ -41,7 +41,8 @@ public:
     const TFont& Font() const { return font_; }
     void SetFont(const TFont& font) { font_ = font; }
 
-    // The density the layout is at: the screen's, once the description has been scaled to it.
+    // The density the layout is at: that of the screen the form is on. The form follows it
+    // when it moves to a screen of another density.
     int PixelsPerInch() const { return pixelsPerInch_; }
 
     // Whether the form's own window carries the program's taskbar button.
@@ -80,8 +81,10 @@ private:
     void CloseRequested() override;
     void TabPressed(bool forward) override;
     void Activated() override;
+    void DensityChanged(int pixelsPerInch) override;
 
     std::unique_ptr<backend::Window> window_;
+    FormObject description_;  // for laying the form out anew at another density
     TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
     TPosition position_ = TPosition::poDefault;
     TColor color_ = TColor::clBtnFace;

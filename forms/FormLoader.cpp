@@ -50,6 +50,20 @@ void SetProperties(TComponent& object, const TClassInfo& info, const FormObject&
     }
 }
 
+// The properties that follow the density, for a form that moved to another.
+void SetScaledProperties(TComponent& object, const TClassInfo& info, const FormObject& description,
+                         const TPropertyValue::Context& context) {
+    for (const auto& p : description.properties)
+        if (const TPropertyInfo* property = info.FindProperty(p.name); property && property->scaled)
+            property->set(object, TPropertyValue(p, context));
+}
+
+bool Sets(const FormObject& description, std::string_view propertyName) {
+    for (const auto& p : description.properties)
+        if (p.name == propertyName) return true;
+    return false;
+}
+
 void MakeControl(TForm& form, const FormObject& object, const TPropertyValue::Context& context) {
     const String name = FromUtf8(object.name);
     if (form.FindComponent(name)) throw FormDescriptionError(object.line, "a second control named " + object.name);
@@ -80,6 +94,23 @@ void LoadForm(TForm& form, const FormObject& description, const String& classNam
     SetProperties(form, TForm::ClassInfo(), description, context);
     for (const auto& child : description.children) MakeControl(form, child, context);
     for (const auto& fixup : fixups) fixup(form);
+}
+
+void RescaleForm(TForm& form, const FormObject& description) {
+    const TEventHandlers noHandlers;
+    std::vector<std::function<void(TComponent&)>> fixups;
+    const TPropertyValue::Context probe{kDefaultPixelsPerInch, kDefaultPixelsPerInch, noHandlers, fixups};
+    const TPropertyValue::Context context{DesignPixelsPerInch(description, probe), form.PixelsPerInch(), noHandlers, fixups};
+    SetScaledProperties(form, TForm::ClassInfo(), description, context);
+    for (const auto& child : description.children) {
+        auto* control = form.FindComponent<TControl>(FromUtf8(child.name));
+        if (!Sets(child, "Font.Height")) {  // the height it took from the form's font
+            TFont font = control->Font();
+            font.Height = form.Font().Height;
+            control->SetFont(font);
+        }
+        SetScaledProperties(*control, ControlClass(child), child, context);
+    }
 }
 
 // What TPropertyValue reads.

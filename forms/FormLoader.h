@@ -15,6 +15,10 @@ namespace forms {
 void LoadForm(TForm& form, const FormObject& description, const String& className,
               const TEventHandlers& handlers);
 
+// Lays a form made from `description` out anew at the form's present density: every length
+// and font height again from the design's, so that no error builds up from move to move.
+void RescaleForm(TForm& form, const FormObject& description);
+
 // value * to / from, rounded half away from zero: how lengths follow the screen's density.
 // Exact in 64 bits for any 32-bit value and densities.
 int64_t ScaleLength(int64_t value, int to, int from);

@@ -101,12 +101,22 @@ private:
 struct TPropertyInfo {
     std::string_view name;
     std::function<void(TComponent& object, const TPropertyValue& value)> set;
+    // A length or a font height: set again when the form moves to another density.
+    bool scaled = false;
 };
 
 // A property of class T, its setter written against T.
 template <class T>
 TPropertyInfo Property(std::string_view name, void (*set)(T& object, const TPropertyValue& value)) {
     return {name, [set](TComponent& object, const TPropertyValue& value) { set(static_cast<T&>(object), value); }};
+}
+
+// A property of class T that follows the screen's density.
+template <class T>
+TPropertyInfo ScaledProperty(std::string_view name, void (*set)(T& object, const TPropertyValue& value)) {
+    TPropertyInfo property = Property<T>(name, set);
+    property.scaled = true;
+    return property;
 }
 
 // What the loader knows of a class: its name, the class it derives from, its own properties
@@ -132,7 +142,7 @@ std::vector<TPropertyInfo> FontProperties() {
             if (font.Name.empty()) value.Fail("the font needs a name");
             object.SetFont(font);
         }),
-        Property<T>("Font.Height", [](T& object, const TPropertyValue& value) {
+        ScaledProperty<T>("Font.Height", [](T& object, const TPropertyValue& value) {
             TFont font = object.Font();
             font.Height = value.FontHeight();
             object.SetFont(font);

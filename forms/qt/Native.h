@@ -69,6 +69,7 @@ public:
     int ClientWidth() const override { return width(); }
     int ClientHeight() const override { return height(); }
     void SetColor(TColor color) override;
+    int PixelsPerInch() const override;
     bool Visible() const override { return isVisible(); }
     void Show(bool centre) override;
     void Hide() override { hide(); }

@@ -155,12 +155,6 @@ public:
         application_ = nullptr;
     }
 
-    // Logical dots per inch of the primary screen, rounded: the density the forms scale to.
-    int ScreenPixelsPerInch() const override {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        return screen ? static_cast<int>(std::lround(screen->logicalDotsPerInch())) : 96;
-    }
-
     String ProgramName() const override { return FromUtf8(ExecutableName()); }
 
     // Stored as a Qt resource under :/forms/, named after the class.

@@ -4,6 +4,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <cmath>
+
 #include "forms/qt/Native.h"
 
 namespace forms::qt {
@@ -27,6 +29,8 @@ bool Window::event(QEvent* event) {
     // Qt gives the focus back to whichever control had it last; when none has had it yet, the
     // form chooses.
     if (event->type() == QEvent::WindowActivate && !focusWidget()) events_.Activated();
+    // On another screen, the form follows that screen's density.
+    if (event->type() == QEvent::ScreenChangeInternal) events_.DensityChanged(PixelsPerInch());
     // move() places the frame, so centring waits for the window manager's frame.
     if (centrePending_ && (event->type() == QEvent::WindowActivate || event->type() == QEvent::Move) &&
         !windowHandle()->frameMargins().isNull()) {
@@ -59,6 +63,13 @@ void Window::SetColor(TColor color) {
     QPalette colours = palette();
     colours.setColor(QPalette::Window, SystemColor(color));
     setPalette(colours);
+}
+
+// The screen's logical dots per inch, rounded: what the form scales to. Qt turns them into
+// device pixels by a whole ratio (see the platform's Initialize).
+int Window::PixelsPerInch() const {
+    const QScreen* shownOn = screen();
+    return shownOn ? static_cast<int>(std::lround(shownOn->logicalDotsPerInch())) : 96;
 }
 
 void Window::Centre() {

@@ -105,6 +105,8 @@ public:
     // Remembered for when the window is active again.
     void SetLastFocus(HWND control) { lastFocus_ = control; }
     HWND LastFocus() const { return lastFocus_; }
+    // The system's word that the window's density changed, and the place it suggests for it.
+    void DensityChanged(int pixelsPerInch, const RECT& suggested);
 
     String Caption() const override;
     void SetCaption(const String& caption) override;
@@ -112,6 +114,7 @@ public:
     int ClientWidth() const override;
     int ClientHeight() const override;
     void SetColor(TColor color) override;
+    int PixelsPerInch() const override;
     bool Visible() const override;
     void Show(bool centre) override;
     void Hide() override;

@@ -48,21 +48,26 @@ UniqueFont MakeFont(const TFont& font) {
 
 namespace {
 
+// Per-monitor density awareness (version 2), on systems that have it (Windows 10 1703 on).
+bool SetDpiAwareness() {
+    using SetContext = BOOL(WINAPI*)(HANDLE);
+    const auto set = reinterpret_cast<SetContext>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
+    const auto perMonitorV2 = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4));  // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
+    return set && set(perMonitorV2);
+}
+
 class Platform final : public backend::Platform {
 public:
     void Initialize() override {
-        // The forms scale themselves to the screen's density; the system must not scale them again.
-        SetProcessDPIAware();
+        // The forms scale themselves to the density of the screen they are on; the system must
+        // not scale them again. The manifest says so; where it was not read, say it here.
+        if (!SetDpiAwareness()) SetProcessDPIAware();
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
         InitCommonControlsEx(&controls);
     }
 
     void Finish() override {}
-
-    int ScreenPixelsPerInch() const override {
-        WindowDC screen(nullptr);
-        return GetDeviceCaps(screen.get(), LOGPIXELSY);
-    }
 
     String ProgramName() const override {
         std::wstring path(MAX_PATH, L'\0');

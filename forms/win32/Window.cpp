@@ -54,6 +54,9 @@ LRESULT CALLBACK FormProc(HWND handle, UINT message, WPARAM wParam, LPARAM lPara
         case WM_CLOSE:
             window->Events().CloseRequested();
             return 0;
+        case WM_DPICHANGED:
+            window->DensityChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return 0;
         default:
             return DefWindowProcW(handle, message, wParam, lParam);
     }
@@ -72,6 +75,12 @@ void RegisterFormClass() {
         return true;
     }();
     (void)registered;
+}
+
+// The user32 functions of per-monitor density, where the system has them.
+template <class F>
+F User32(const char* name) {
+    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
 }
 
 DWORD StyleOf(HWND handle) { return static_cast<DWORD>(GetWindowLongPtrW(handle, GWL_STYLE)); }
@@ -115,8 +124,13 @@ void Window::SetFrame(TFormBorderStyle borderStyle, int clientWidth, int clientH
         for (UINT command : {SC_RESTORE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE}) DeleteMenu(menu, command, MF_BYCOMMAND);
     }
 
+    // The frame as drawn at the window's density.
     RECT frame{0, 0, clientWidth, clientHeight};
-    Check(AdjustWindowRectEx(&frame, style, FALSE, exStyle) != FALSE, "AdjustWindowRectEx");
+    using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    static const auto adjustForDpi = User32<AdjustForDpi>("AdjustWindowRectExForDpi");
+    const bool adjusted = adjustForDpi ? adjustForDpi(&frame, style, FALSE, exStyle, static_cast<UINT>(PixelsPerInch()))
+                                       : AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    Check(adjusted, "AdjustWindowRectEx");
     SetWindowPos(Handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
@@ -136,6 +150,21 @@ int Window::ClientHeight() const {
 void Window::SetColor(TColor color) {
     background_ = color;
     InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+int Window::PixelsPerInch() const {
+    using DpiForWindow = UINT(WINAPI*)(HWND);
+    static const auto dpiForWindow = User32<DpiForWindow>("GetDpiForWindow");
+    if (UINT dpi = dpiForWindow ? dpiForWindow(Handle()) : 0) return static_cast<int>(dpi);
+    WindowDC screen(nullptr);
+    return GetDeviceCaps(screen.get(), LOGPIXELSY);
+}
+
+void Window::DensityChanged(int pixelsPerInch, const RECT& suggested) {
+    events_.DensityChanged(pixelsPerInch);
+    // The form has sized its frame around the client area it wants; the frame goes where the
+    // system suggests.
+    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool Window::Visible() const { return IsWindowVisible(Handle()) != FALSE; }

@@ -89,31 +89,54 @@ int IntegerProperty(const forms::FormObject& object, const std::string& name) {
     return 0;
 }
 
-TEST_F(FormTest, TheMainWindowsLayoutIsScaledOnceToTheScreen) {
-    const std::string text = MainFormDescription();
-    const forms::FormObject design = forms::ParseFormDescription(text);
+// Every length and font height of the form as its description gives them, scaled once to dpi.
+void ExpectLayoutAt(const TTestForm& form, const forms::FormObject& design, int dpi) {
+    SCOPED_TRACE("at " + std::to_string(dpi) + " dpi");
     const int designDpi = IntegerProperty(design, "PixelsPerInch");
-    for (int dpi : {96, 120, 144, 168}) {
-        SCOPED_TRACE(dpi);
-        Screen().pixelsPerInch = dpi;
-        Screen().descriptions[u"TTestForm"] = std::string(text).replace(text.find("TCalcPIForm"), 11, "TTestForm");
-        TTestForm form;
-        auto scaled = [&](int length) { return static_cast<int>(std::lround(length * dpi / double(designDpi))); };
-
-        EXPECT_EQ(form.PixelsPerInch(), dpi);
-        EXPECT_EQ(form.ClientWidth(), scaled(IntegerProperty(design, "ClientWidth")));
-        EXPECT_EQ(form.ClientHeight(), scaled(IntegerProperty(design, "ClientHeight")));
-        for (const auto& object : design.children) {
-            SCOPED_TRACE(object.name);
-            auto* control = form.FindComponent<TControl>(rtl::FromUtf8(object.name));
-            EXPECT_EQ(control->Left(), scaled(IntegerProperty(object, "Left")));
-            EXPECT_EQ(control->Top(), scaled(IntegerProperty(object, "Top")));
-            EXPECT_EQ(control->Font().Height, scaled(IntegerProperty(object, "Font.Height")));
-            if (object.className == "TLabel") continue;  // labels size themselves (below)
-            EXPECT_EQ(control->Width(), scaled(IntegerProperty(object, "Width")));
-            EXPECT_EQ(control->Height(), scaled(IntegerProperty(object, "Height")));
-        }
+    auto scaled = [&](int length) { return static_cast<int>(std::lround(length * dpi / double(designDpi))); };
+    EXPECT_EQ(form.PixelsPerInch(), dpi);
+    EXPECT_EQ(form.ClientWidth(), scaled(IntegerProperty(design, "ClientWidth")));
+    EXPECT_EQ(form.ClientHeight(), scaled(IntegerProperty(design, "ClientHeight")));
+    for (const auto& object : design.children) {
+        SCOPED_TRACE(object.name);
+        auto* control = form.FindComponent<TControl>(rtl::FromUtf8(object.name));
+        EXPECT_EQ(control->Left(), scaled(IntegerProperty(object, "Left")));
+        EXPECT_EQ(control->Top(), scaled(IntegerProperty(object, "Top")));
+        EXPECT_EQ(control->Font().Height, scaled(IntegerProperty(object, "Font.Height")));
+        EXPECT_EQ(NativeOf(*control).font, control->Font());
+        if (object.className == "TLabel") continue;  // labels size themselves (below)
+        EXPECT_EQ(control->Width(), scaled(IntegerProperty(object, "Width")));
+        EXPECT_EQ(control->Height(), scaled(IntegerProperty(object, "Height")));
     }
+}
+
+// The program's own window, as a TTestForm.
+std::string MainFormAsTestForm() {
+    std::string text = MainFormDescription();
+    return text.replace(text.find("TCalcPIForm"), 11, "TTestForm");
+}
+
+TEST_F(FormTest, TheMainWindowsLayoutIsScaledOnceToTheScreen) {
+    const forms::FormObject design = forms::ParseFormDescription(MainFormDescription());
+    for (int dpi : {96, 120, 144, 168}) {
+        Screen().pixelsPerInch = dpi;
+        ExpectLayoutAt(*Make(MainFormAsTestForm()), design, dpi);
+    }
+}
+
+TEST_F(FormTest, MovedToAScreenOfAnotherDensityTheFormIsLaidOutAsIfMadeThere) {
+    const forms::FormObject design = forms::ParseFormDescription(MainFormDescription());
+    Screen().pixelsPerInch = 120;
+    auto form = Make(MainFormAsTestForm());
+    auto* input = form->FindComponent<forms::TEdit>(u"NEdit");
+    input->SetText(u"77");
+    // 144 -> 96 -> 168 -> 120: each from the design, so nothing drifts on the way back.
+    for (int dpi : {144, 96, 168, 120}) {
+        WindowOf(*form).MoveToScreenOf(dpi);
+        ExpectLayoutAt(*form, design, dpi);
+    }
+    EXPECT_EQ(input->Text(), u"77");  // what the user typed stays
+    EXPECT_TRUE(Screen().errors.empty());
 }
 
 TEST_F(FormTest, PropertiesReachTheFormAndEachKindOfControl) {

@@ -22,6 +22,8 @@ void Edit::SetFocus() {
     allSelected = true;
 }
 
+int Window::PixelsPerInch() const { return ThePlatform().pixelsPerInch; }
+
 std::optional<std::string> Platform::FormDescription(const String& className) const {
     auto found = descriptions.find(className);
     if (found == descriptions.end()) return std::nullopt;

@@ -102,6 +102,7 @@ public:
     int ClientWidth() const override { return clientWidth; }
     int ClientHeight() const override { return clientHeight; }
     void SetColor(TColor value) override { color = value; }
+    int PixelsPerInch() const override;
     bool Visible() const override { return visible; }
     void Show(bool centre) override {
         visible = true;
@@ -121,6 +122,7 @@ public:
     void PressTab(bool forward) { events_.TabPressed(forward); }
     void Activate() { events_.Activated(); }
     void PressCloseBox() { events_.CloseRequested(); }
+    void MoveToScreenOf(int pixelsPerInch) { events_.DensityChanged(pixelsPerInch); }
 
     String caption;
     forms::TFormBorderStyle borderStyle = forms::TFormBorderStyle::bsSizeable;
@@ -141,7 +143,6 @@ class Platform final : public backend::Platform {
 public:
     void Initialize() override { ++initialized; }
     void Finish() override { ++finished; }
-    int ScreenPixelsPerInch() const override { return pixelsPerInch; }
     String ProgramName() const override { return u"tests.exe"; }
     std::optional<std::string> FormDescription(const String& className) const override;
     std::unique_ptr<backend::Window> NewWindow(backend::WindowEvents& events) override {
@@ -158,7 +159,7 @@ public:
         errors.emplace_back(title, text);
     }
 
-    // The tests' stand-in for the program's resources.
+    // The screen's density, and the tests' stand-in for the program's resources.
     std::map<String, std::string> descriptions;
     int pixelsPerInch = 96;
     std::function<void()> duringLoop;

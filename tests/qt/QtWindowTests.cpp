@@ -2,6 +2,7 @@
 // window manager, the installed families its fonts resolve to, how its memo lays out a long line.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -74,6 +75,21 @@ TEST_F(CalcPIWindowTest, ThePlacesOf9999FillEveryRow) {
             EXPECT_GT(used, width - 2 * digit) << "row " << row;
         }
     }
+}
+
+// What assistive technology reads: the input is named by the label that introduces it (its
+// caption without the " = " that only introduces the field on screen); buttons by their captions.
+TEST_F(CalcPIWindowTest, TheInputIsAnnouncedByItsLabel) {
+    auto nameOf = [](const forms::TControl& control) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(forms::qt::WidgetOf(control));
+        return accessible ? forms::qt::FromQString(accessible->text(QAccessible::Name)) : u"(no accessible interface)";
+    };
+    const auto& label = Designed().Control("InputLabel");
+    ASSERT_EQ(design::Identifier(label, "FocusControl"), u"NEdit");
+    const rtl::String caption = design::Text(label, "Caption");
+    EXPECT_EQ(nameOf(*form_->NEdit), caption.substr(0, caption.find(u" =")));
+    for (const forms::TButton* button : {form_->Button1, form_->Button2})
+        EXPECT_EQ(nameOf(*button), design::Text(Designed().Control(rtl::ToUtf8(button->Name())), "Caption"));
 }
 
 }  // namespace

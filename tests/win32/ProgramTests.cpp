@@ -152,6 +152,20 @@ TEST_F(ResourcesTest, ManifestAsksForCommonControls6AndNoElevation) {
     EXPECT_EQ(Attribute(manifest, "requestedExecutionLevel", "uiAccess"), "false");
 }
 
+// The text of an element, namespace and all: <dpiAwareness xmlns="...">PerMonitorV2</dpiAwareness>.
+std::string ElementText(const std::string& xml, const std::string& element, const std::string& xmlns) {
+    std::smatch match;
+    std::regex pattern("<" + element + "\\s+xmlns=\"" + xmlns + "\"\\s*>([^<]*)</" + element + ">");
+    return std::regex_search(xml, match, pattern) ? match[1].str() : std::string("(missing)");
+}
+
+TEST_F(ResourcesTest, ManifestDeclaresPerMonitorDensityAwareness) {
+    const std::string manifest(Resource(MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24) /* RT_MANIFEST */));
+    EXPECT_EQ(ElementText(manifest, "dpiAwareness", "http://schemas.microsoft.com/SMI/2016/WindowsSettings"),
+              "PerMonitorV2, PerMonitor");
+    EXPECT_EQ(ElementText(manifest, "dpiAware", "http://schemas.microsoft.com/SMI/2005/WindowsSettings"), "true/pm");
+}
+
 TEST_F(ResourcesTest, VersionIsOneZeroZeroZeroAndNothingElse) {
     const std::wstring path = ProgramPath();
     DWORD ignored = 0;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,93 @@ TEST_F(CalcPIWindowTest, FontsRealisedAsDesigned) {
             EXPECT_EQ(std::wstring(realised), L"Tahoma");
         }
     }
+}
+
+// The program tells the system it scales itself per monitor, so that the system never stretches
+// its window as a bitmap.
+TEST_F(CalcPIWindowTest, ThePerMonitorDensityAwarenessTook) {
+    using GetContext = HANDLE(WINAPI*)();
+    using AwarenessOf = int(WINAPI*)(HANDLE);
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    const auto context = reinterpret_cast<GetContext>(reinterpret_cast<void*>(GetProcAddress(user32, "GetThreadDpiAwarenessContext")));
+    const auto awareness = reinterpret_cast<AwarenessOf>(reinterpret_cast<void*>(GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
+    ASSERT_TRUE(context && awareness) << "this system has no per-monitor density";
+    EXPECT_EQ(awareness(context()), 2 /* DPI_AWARENESS_PER_MONITOR_AWARE */);
+}
+
+// The window's client size and every control's rectangle and font at a density, as a fresh
+// start there gives them (the layout tests check those against the design at 96, 120 and 144).
+struct Layout {
+    RECT client{};
+    std::vector<RECT> controls;
+    std::vector<int> fontHeights;
+
+    bool operator==(const Layout& other) const {
+        auto same = [](const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; };
+        return same(client, other.client) && fontHeights == other.fontHeights &&
+               std::equal(controls.begin(), controls.end(), other.controls.begin(), other.controls.end(), same);
+    }
+};
+
+Layout LayoutOf(const forms::TForm& form) {
+    Layout layout;
+    GetClientRect(HandleOf(form), &layout.client);
+    for (const auto* designed : Designed().ControlsWith("Left")) {
+        const auto& control = *form.FindComponent<forms::TControl>(rtl::FromUtf8(designed->name));
+        layout.controls.push_back(probe::BoundsInParent(HandleOf(control)));
+        LOGFONTW font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(HandleOf(control), WM_GETFONT, 0, 0)), sizeof font, &font);
+        layout.fontHeights.push_back(font.lfHeight);
+    }
+    return layout;
+}
+
+TEST_F(CalcPIWindowTest, MovedToAScreenOfAnotherDensityTheWindowIsLaidOutAsIfStartedThere) {
+    HWND window = HandleOf(*form_);
+    const int startDpi = driver::LayoutDpi();
+    const Layout atStart = LayoutOf(*form_);
+    Enter(u"77");
+
+    for (int dpi : {144, 96, 120, startDpi}) {
+        SCOPED_TRACE(dpi);
+        RECT frame{};
+        GetWindowRect(window, &frame);
+        RECT suggested{frame.left + 7, frame.top + 5, frame.right + 7, frame.bottom + 5};  // where the system would put it
+        SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+
+        const Layout now = LayoutOf(*form_);
+        const RECT client{0, 0, Designed().Scaled(design::Integer(Designed().Form(), "ClientWidth"), dpi),
+                          Designed().Scaled(design::Integer(Designed().Form(), "ClientHeight"), dpi)};
+        EXPECT_TRUE(EqualRect(&now.client, &client));
+        const auto placed = Designed().ControlsWith("Left");
+        for (size_t i = 0; i < placed.size(); ++i) {
+            SCOPED_TRACE(placed[i]->name);
+            auto scaled = [&](const char* property) { return Designed().Scaled(design::Integer(*placed[i], property), dpi); };
+            EXPECT_EQ(now.controls[i].left, scaled("Left"));
+            EXPECT_EQ(now.controls[i].top, scaled("Top"));
+            EXPECT_EQ(now.fontHeights[i], scaled("Font.Height"));
+            if (placed[i]->className == "TLabel") continue;  // labels size themselves to their caption
+            EXPECT_EQ(now.controls[i].right - now.controls[i].left, scaled("Width"));
+            EXPECT_EQ(now.controls[i].bottom - now.controls[i].top, scaled("Height"));
+        }
+        RECT moved{};
+        GetWindowRect(window, &moved);
+        EXPECT_EQ(moved.left, suggested.left);
+        EXPECT_EQ(moved.top, suggested.top);
+        EXPECT_EQ(form_->PixelsPerInch(), dpi);
+    }
+    // Back at the density it started at, exactly as it started: nothing drifted on the way.
+    EXPECT_EQ(LayoutOf(*form_), atStart);
+    EXPECT_EQ(driver::Text(*form_->NEdit), u"77");
+}
+
+// Windows' accessibility names an edit by the label just before it in the window order; the
+// label that names the input stands there, and the tab order is still the designed one.
+TEST_F(CalcPIWindowTest, TheInputsLabelStandsJustBeforeItInTheWindowOrder) {
+    const auto& label = *form_->FindComponent<forms::TLabel>(u"InputLabel");
+    ASSERT_EQ(label.FocusControl(), form_->NEdit);
+    EXPECT_EQ(GetWindow(HandleOf(*form_->NEdit), GW_HWNDPREV), HandleOf(label));
+    EXPECT_EQ(driver::Text(label), design::Text(Designed().Control("InputLabel"), "Caption"));
 }
 
 }  // namespace

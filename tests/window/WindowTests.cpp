@@ -210,7 +210,7 @@ TEST_F(CalcPIWindowTest, LayoutAtTheScreensDensity) {
     // Exact in device pixels wherever layout pixels are device pixels; where Qt scales by a
     // whole ratio, within what that ratio can hit.
     auto expectDevice = [&](int layout, int designed, const std::string& what) {
-        EXPECT_NEAR(layout * ratio, std::lround(designed * deviceScale), ratio - 1) << what;
+        EXPECT_NEAR(layout * ratio, std::round(designed * deviceScale), ratio - 1) << what;
     };
 
     const int width = design::Integer(Designed().Form(), "ClientWidth");
