@@ -181,4 +181,26 @@ TEST_F(CalcPIWindowTest, TheInputsLabelStandsJustBeforeItInTheWindowOrder) {
     EXPECT_EQ(driver::Text(label), design::Text(Designed().Control("InputLabel"), "Caption"));
 }
 
+// A control's font lives as long as the control's window: when the window goes, the font it
+// draws with is still there.
+WNDPROC originalEditProc = nullptr;
+bool fontAliveAtDestroy = false;
+LRESULT CALLBACK WatchDestroy(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROY) {
+        const auto font = reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0));
+        fontAliveAtDestroy = font && GetObjectType(font) == OBJ_FONT;
+    }
+    return CallWindowProcW(originalEditProc, window, message, wParam, lParam);
+}
+
+TEST_F(CalcPIWindowTest, AControlsFontOutlivesItsWindow) {
+    HWND edit = HandleOf(*form_->NEdit);
+    ASSERT_NE(SendMessageW(edit, WM_GETFONT, 0, 0), 0);
+    originalEditProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WatchDestroy)));
+    fontAliveAtDestroy = false;
+    form_.reset();
+    EXPECT_TRUE(fontAliveAtDestroy);
+}
+
 }  // namespace
