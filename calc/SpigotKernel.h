@@ -95,7 +95,7 @@ private:
     // only lane P - 1, the last pass of the band to visit a place, writes its remainder back
     // for the next band.
     static void RunVectorSteps(const Tables& t, int32_t top0, double* d) {
-        State state;
+        State state{};  // zeroed: the vectors that join later are copied before they are set
         for (int u = 0; u < U; ++u) {
             for (int l = 0; l < W; ++l) state.top[u][l] = top0 - 14 * (u * W + l);
             state.d[u] = V{};
