@@ -1,6 +1,9 @@
 #pragma once
 // The ways the spigot's passes can be run on this CPU, one per instruction set, and the tables
 // they work on. The passes themselves are in SpigotKernel.h, which only the path files include.
+// The path files include this header too, each compiled for its own instruction set: so only
+// declarations and constants here, no function the linker could take from an AVX-512 file for
+// the baseline's use (the path files use the constexpr ones only while compiling).
 
 #include <cstdint>
 
