@@ -2,6 +2,59 @@
 
 #include "rtl/Format.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define CALCPI_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CALCPI_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+namespace {
+
+// d div m for integers 0 <= d < 2^31, 1 <= m < 2^17, as trunc(d * inv) with inv =
+// BiasedReciprocal(m): how the spigot's kernel divides. Why it is exact: inv is 1/m enlarged by
+// about 2^-40 relative (the rounding of the two operations that make it, and of the product, is
+// below 2^-51 relative), so d * inv lies at or above d / m = q + f / m (0 <= f < m) and exceeds
+// it by less than d / m * 2^-39 < 2^31 / m * 2^-39 = 2^-8 / m, less than the 1 / m that
+// separates it from q + 1. Truncation therefore gives q.
+double BiasedReciprocal(int32_t m) { return 1.0 / m * (1.0 + 0x1p-40); }
+
+// The spigot's four tables, each `length` doubles, and the passes' results. In the product they
+// share one block: one allocation, which the allocator can hand back next time without the
+// system having to supply fresh pages. Under AddressSanitizer each gets a block of its own, so
+// that a step past one table's padding is reported instead of landing in the next table.
+class TableBlock {
+public:
+    TableBlock(size_t length, size_t results) : length_(length) {
+#ifdef CALCPI_ADDRESS_SANITIZER
+        for (auto& table : apart_) table.resize(length);
+        apart_[kTables].resize(results);
+#else
+        shared_.resize(kTables * length + results);
+#endif
+    }
+    double* Table(size_t i) {
+#ifdef CALCPI_ADDRESS_SANITIZER
+        return apart_[i].data();
+#else
+        return shared_.data() + i * length_;
+#endif
+    }
+    double* Results() { return Table(kTables); }
+
+private:
+    static constexpr size_t kTables = 4;
+    [[maybe_unused]] size_t length_;  // apart, each table knows its own
+#ifdef CALCPI_ADDRESS_SANITIZER
+    std::vector<double> apart_[kTables + 1];
+#else
+    std::vector<double> shared_;
+#endif
+};
+
+}  // namespace
+
 // The spigot (Rabinowitz and Wagon, in its compact base-10000 form) holds pi as remainders
 // r[1..c] in a mixed radix whose place values are 1/3, 2/5, 3/7, ...: pi = 2 + 1/3 (2 + 2/5
 // (2 + 3/7 (2 + ...))), so every place starts at 2 (times 1000, to bring the first group out
@@ -35,21 +88,18 @@
 std::vector<int32_t> PiDigitGroups(int32_t count, spigot::Path path) {
     const int32_t passes = count / 4 + 2;
     const int32_t top = 14 * passes;
-    // The tables reach kMaxLanes places beyond both ends (see spigot::Tables); place 0 is
-    // unused. They share one block: one allocation, which the allocator can hand back next
-    // time without the system having to supply fresh pages.
-    const int32_t pad = spigot::kMaxLanes;
-    const auto length = static_cast<size_t>(pad + top + 1 + pad);
-    std::vector<double> block(4 * length + static_cast<size_t>(passes));
-    double* const r = block.data() + pad;
-    double* const inv = r + length;
-    double* const divisor = inv + length;
-    double* const place = divisor + length;
-    double* const finalD = place + length - pad;
+    // Each table reaches kTablePadding places beyond both ends (see spigot::Tables).
+    const int32_t pad = spigot::kTablePadding;
+    TableBlock block(static_cast<size_t>(pad + 1 + top + pad), static_cast<size_t>(passes));
+    double* const r = block.Table(0) + pad;
+    double* const inv = block.Table(1) + pad;
+    double* const divisor = block.Table(2) + pad;
+    double* const place = block.Table(3) + pad;
+    double* const finalD = block.Results();
     for (int32_t k = -pad; k <= top + pad; ++k) {
         const bool term = k >= 1 && k <= top;
         r[k] = 2000.0;
-        inv[k] = term ? spigot::BiasedReciprocal(2 * k - 1) : 0.0;
+        inv[k] = term ? BiasedReciprocal(2 * k - 1) : 0.0;
         divisor[k] = term ? 2 * k - 1 : 1.0;
         place[k] = k;
     }

@@ -11,6 +11,15 @@ bool Available(Path path) {
     return false;
 }
 
+BandShape BandOf(Path path) {
+    switch (path) {
+        case Path::Sse2: return kSse2Band;
+        case Path::Avx2: return kAvx2Band;
+        case Path::Avx512: return kAvx512Band;
+    }
+    return kSse2Band;
+}
+
 Path Best() {
     if (Available(Path::Avx512)) return Path::Avx512;
     if (Available(Path::Avx2)) return Path::Avx2;

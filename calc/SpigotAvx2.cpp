@@ -1,7 +1,8 @@
-// The interleaved spigot for AVX2 with FMA: 4 vectors of 4 doubles, so 16 passes at a time.
+// The interleaved spigot for AVX2 with FMA: vectors of four doubles, in bands of kAvx2Band
+// (Spigot.h).
 #include <immintrin.h>
 
-#include "calc/Spigot.h"
+#include "calc/SpigotKernel.h"
 
 namespace spigot {
 
@@ -16,6 +17,6 @@ Vector ShiftUp(Vector below, Vector v) { return __builtin_shuffle(below, v, Lane
 
 }  // namespace
 
-void RunPassesAvx2(const Tables& tables) { Wave<Vector, Quotient, ShiftUp, 4, 6>::Run(tables); }
+void RunPassesAvx2(const Tables& tables) { Wave<Vector, Quotient, ShiftUp, kAvx2Band>::Run(tables); }
 
 }  // namespace spigot

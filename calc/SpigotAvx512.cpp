@@ -1,7 +1,8 @@
-// The interleaved spigot for AVX-512: 6 vectors of 8 doubles, so 48 passes at a time.
+// The interleaved spigot for AVX-512: vectors of eight doubles, in bands of kAvx512Band
+// (Spigot.h).
 #include <immintrin.h>
 
-#include "calc/Spigot.h"
+#include "calc/SpigotKernel.h"
 
 namespace spigot {
 
@@ -24,6 +25,6 @@ Vector ShiftUp(Vector below, Vector v) { return __builtin_shuffle(below, v, Lane
 
 }  // namespace
 
-void RunPassesAvx512(const Tables& tables) { Wave<Vector, Quotient, ShiftUp, 8, 8>::Run(tables); }
+void RunPassesAvx512(const Tables& tables) { Wave<Vector, Quotient, ShiftUp, kAvx512Band>::Run(tables); }
 
 }  // namespace spigot

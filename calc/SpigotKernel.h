@@ -1,6 +1,6 @@
 #pragma once
-// The spigot's passes, interleaved so that a CPU can work on many of them at once. Included by
-// one source file per instruction set (SpigotSse2.cpp, SpigotAvx2.cpp, SpigotAvx512.cpp), each
+// The spigot's passes, interleaved so that a CPU can work on many of them at once. Included only
+// by the source files of the paths (SpigotSse2.cpp, SpigotAvx2.cpp, SpigotAvx512.cpp), each
 // compiled for its own instruction set; hence no standard-library templates here, whose
 // instances could be shared with code compiled for the baseline.
 //
@@ -20,42 +20,17 @@
 //
 // The arithmetic is done in doubles, exactly: every value is an integer below 2^31 (see
 // PiDigits.cpp), far inside the 2^53 that a double holds exactly, so products and sums are
-// exact. The one inexact operation is the quotient; see ExactQuotient.
+// exact. The one inexact operation is the quotient, d div m taken as trunc(d * inv[k]); see
+// BiasedReciprocal in PiDigits.cpp for why it is exact.
 
 #include <cstdint>
+
+#include "calc/Spigot.h"
 
 namespace spigot {
 
 // Each file that includes this gets its own copy of everything below (hence the unnamed
 // namespace): the linker must not pick a copy compiled for AVX-512 for the baseline's use.
-namespace {
-
-// d div m for integers 0 <= d < 2^31, 1 <= m < 2^17, as trunc(d * inv) with inv =
-// BiasedReciprocal(m). Why it is exact: inv is 1/m enlarged by about 2^-40 relative (the
-// rounding of the two operations that make it, and of the product, is below 2^-51 relative),
-// so d * inv lies at or above d / m = q + f / m (0 <= f < m) and exceeds it by less than
-// d / m * 2^-39 < 2^31 / m * 2^-39 = 2^-8 / m, less than the 1 / m that separates it from
-// q + 1. Truncation therefore gives q.
-inline double BiasedReciprocal(int32_t m) { return 1.0 / m * (1.0 + 0x1p-40); }
-
-}  // namespace
-
-struct Tables {
-    // Indexed by place 1..top; the arrays reach from 1 - kMaxLanes to top + kMaxLanes, as
-    // lanes not yet started or already done read and write around the places (see
-    // RunVectorSteps) but never use what they find there.
-    double* r;              // the remainders, updated in place; 2000 to start with
-    const double* inv;      // inv[k] = BiasedReciprocal(2k - 1)
-    const double* divisor;  // divisor[k] = 2k - 1
-    const double* place;    // place[k] = k
-    int32_t top;            // the first pass's top place, 14 times the number of passes
-    int32_t passes;
-    double* finalD;         // out: the accumulator each pass ends with, in pass order
-};
-
-// The most passes any wave runs together.
-constexpr int kMaxLanes = 64;
-
 namespace {
 
 // One plain step at place k for a single lane, in memory.
@@ -69,12 +44,16 @@ inline void ScalarStep(double& d, const Tables& t, int32_t k) {
 // V is a vector of W doubles. Each instruction set brings the two operations it does best:
 // Quotient(x, inv) is trunc(x * inv) in each lane; ShiftUp(below, v) is the vector whose lane 0
 // is lane W - 1 of `below` and whose lanes 1..W-1 are lanes 0..W-2 of v. A band is U vectors,
-// so P = U * W passes run together.
-template <class V, V (*Quotient)(V, V), V (*ShiftUp)(V, V), int W, int U>
+// so P = U * W passes run together; the path's BandShape gives W and U.
+template <class V, V (*Quotient)(V, V), V (*ShiftUp)(V, V), BandShape kBand>
 class Wave {
 public:
-    static constexpr int P = U * W;
-    static_assert(P <= kMaxLanes);
+    static constexpr int W = kBand.width;
+    static constexpr int U = kBand.vectors;
+    static constexpr int P = kBand.Passes();
+    static_assert(sizeof(V) == W * sizeof(double));
+    static_assert(PlacesBelowZero(kBand) <= kTablePadding && PlacesAboveTop(kBand) <= kTablePadding,
+                  "the tables' padding must cover the band's reach");
 
     static void Run(const Tables& t) {
         for (int32_t first = 0; first < t.passes; first += P) {
@@ -116,7 +95,7 @@ private:
     // only lane P - 1, the last pass of the band to visit a place, writes its remainder back
     // for the next band.
     static void RunVectorSteps(const Tables& t, int32_t top0, double* d) {
-        State state;
+        State state{};  // zeroed: the vectors that join later are copied before they are set
         for (int u = 0; u < U; ++u) {
             for (int l = 0; l < W; ++l) state.top[u][l] = top0 - 14 * (u * W + l);
             state.d[u] = V{};

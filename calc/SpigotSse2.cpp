@@ -1,6 +1,6 @@
-// The interleaved spigot for SSE2, which every x86-64 CPU has: 4 vectors of 2 doubles, so 8
-// passes at a time.
-#include "calc/Spigot.h"
+// The interleaved spigot for SSE2, which every x86-64 CPU has: vectors of two doubles, in bands
+// of kSse2Band (Spigot.h).
+#include "calc/SpigotKernel.h"
 
 namespace spigot {
 
@@ -20,6 +20,6 @@ Vector ShiftUp(Vector below, Vector v) { return __builtin_shuffle(below, v, Lane
 
 }  // namespace
 
-void RunPassesSse2(const Tables& tables) { Wave<Vector, Quotient, ShiftUp, 2, 4>::Run(tables); }
+void RunPassesSse2(const Tables& tables) { Wave<Vector, Quotient, ShiftUp, kSse2Band>::Run(tables); }
 
 }  // namespace spigot

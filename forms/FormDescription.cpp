@@ -1,8 +1,8 @@
 #include "forms/FormDescription.h"
 
 #include <algorithm>
-#include <cctype>
 #include <limits>
+#include <unordered_map>
 
 namespace forms {
 
@@ -13,8 +13,12 @@ FormDescriptionError::FormDescriptionError(int line, const std::string& message)
 
 namespace {
 
-bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+// The format's own classes of characters, in ASCII. Not <cctype>'s: those follow the C
+// library's locale, which the Qt backend takes from the environment, and under which a byte
+// such as 0xE7 may count as a letter.
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool IsIdentChar(char c) { return IsIdentStart(c) || IsDigit(c); }
 
 // Reads one line's tokens from left to right; every fault names the line.
 class LineReader {
@@ -64,7 +68,8 @@ public:
         return name;
     }
 
-    FormValue Value() {
+    // A value, inside `depth` lists.
+    FormValue Value(int depth = 0) {
         SkipBlanks();
         if (pos_ == text_.size()) Fail("expected a value");
         char c = text_[pos_];
@@ -72,17 +77,18 @@ public:
         if (c == '"') {
             value.kind = FormValue::Kind::Text;
             value.text = FromUtf8(QuotedString());
-        } else if (c == '-' || c == '+' || std::isdigit(static_cast<unsigned char>(c))) {
+        } else if (c == '-' || c == '+' || IsDigit(c)) {
             value.kind = FormValue::Kind::Integer;
             value.integer = Integer();
         } else if (IsIdentStart(c)) {
             value.kind = FormValue::Kind::Identifier;
             value.text = FromUtf8(Identifier("a value"));
         } else if (c == '[') {
+            if (depth == kMaxFormNesting) Fail("lists nest deeper than " + std::to_string(kMaxFormNesting) + " levels");
             ++pos_;
             value.kind = FormValue::Kind::List;
             if (!Accept(']')) {
-                do value.items.push_back(Value());
+                do value.items.push_back(Value(depth + 1));
                 while (Accept(','));
                 Expect(']', "',' or ']' in the list");
             }
@@ -112,12 +118,12 @@ private:
     int32_t Integer() {
         bool negative = text_[pos_] == '-';
         if (text_[pos_] == '-' || text_[pos_] == '+') ++pos_;
-        if (pos_ == text_.size() || !std::isdigit(static_cast<unsigned char>(text_[pos_])))
+        if (pos_ == text_.size() || !IsDigit(text_[pos_]))
             Fail("expected digits after the sign");
         int64_t magnitude = 0;
         const int64_t limit = negative ? -int64_t{std::numeric_limits<int32_t>::min()}
                                        : int64_t{std::numeric_limits<int32_t>::max()};
-        while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) {
+        while (pos_ < text_.size() && IsDigit(text_[pos_])) {
             magnitude = magnitude * 10 + (text_[pos_++] - '0');
             if (magnitude > limit) Fail("the integer is out of the 32-bit range");
         }
@@ -130,6 +136,13 @@ private:
     size_t pos_ = 0;
 };
 
+// An object whose "end" is still to come, with the line on which each of its properties was
+// first set: one look-up per property finds a repeat.
+struct OpenObject {
+    FormObject object;
+    std::unordered_map<std::string, int> propertyLines;
+};
+
 std::string_view WithoutBom(std::string_view text) {
     return text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text;
 }
@@ -138,7 +151,7 @@ std::string_view WithoutBom(std::string_view text) {
 
 FormObject ParseFormDescription(std::string_view text) {
     text = WithoutBom(text);
-    std::vector<FormObject> open;  // the objects whose "end" is still to come, outermost first
+    std::vector<OpenObject> open;  // outermost first
     FormObject root;
     bool haveRoot = false;
     int line = 0;
@@ -162,33 +175,35 @@ FormObject ParseFormDescription(std::string_view text) {
             reader.Expect(':', "':' and the class after the object's name");
             object.className = reader.Identifier("the object's class after ':'");
             reader.ExpectEnd();
-            open.push_back(std::move(object));
+            if (open.size() == kMaxFormNesting)
+                reader.Fail("object " + object.name + " nests deeper than " + std::to_string(kMaxFormNesting) + " levels");
+            open.push_back({std::move(object), {}});
         } else if (word == "end") {
             reader.ExpectEnd();
             if (open.empty()) reader.Fail("\"end\" without an object to end");
-            FormObject done = std::move(open.back());
+            FormObject done = std::move(open.back().object);
             open.pop_back();
             if (open.empty()) {
                 root = std::move(done);
                 haveRoot = true;
             } else {
-                open.back().children.push_back(std::move(done));
+                open.back().object.children.push_back(std::move(done));
             }
         } else {
             if (open.empty()) reader.Fail("property " + word + " outside any object");
             reader.Expect('=', "'=' after " + word);
             FormProperty property{word, reader.Value(), line};
             reader.ExpectEnd();
-            auto& properties = open.back().properties;
-            for (const auto& earlier : properties)
-                if (earlier.name == word)
-                    reader.Fail(word + " is set twice in " + open.back().name + " (first on line " +
-                                std::to_string(earlier.line) + ")");
-            properties.push_back(std::move(property));
+            OpenObject& owner = open.back();
+            const auto [first, isNew] = owner.propertyLines.try_emplace(word, line);
+            if (!isNew)
+                reader.Fail(word + " is set twice in " + owner.object.name + " (first on line " +
+                            std::to_string(first->second) + ")");
+            owner.object.properties.push_back(std::move(property));
         }
     }
     if (!open.empty())
-        throw FormDescriptionError(open.back().line, "object " + open.back().name + " has no \"end\"");
+        throw FormDescriptionError(open.back().object.line, "object " + open.back().object.name + " has no \"end\"");
     if (!haveRoot) throw FormDescriptionError(0, "the description holds no object");
     return root;
 }

@@ -57,9 +57,15 @@ struct FormObject {
     std::vector<FormObject> children;
 };
 
+// How deep objects may nest, and lists within lists: a form holds its controls, which seldom
+// hold more, and a list's values are plain, so a bound in the tens is generous. Reading and
+// freeing the tree recurse once per level; the bound keeps input from driving them deeper.
+inline constexpr int kMaxFormNesting = 32;
+
 // Reads a description holding exactly one top-level object. FormDescriptionError for anything
 // else: a line that fits no rule, a string or list left open, an integer out of range, a
-// property twice in one object, an object without its "end", or text after the last "end".
+// property twice in one object, an object without its "end", text after the last "end", or
+// objects or lists nested deeper than kMaxFormNesting.
 FormObject ParseFormDescription(std::string_view text);
 
 }  // namespace forms

@@ -4,8 +4,9 @@
 set -euo pipefail
 
 packages=(
-  # native build, tests, benchmarks, fuzzing
-  cmake ninja-build g++ googletest libbenchmark-dev clang libclang-rt-14-dev
+  # native build, tests, benchmarks, fuzzing; the locale data the form reader's test needs;
+  # the emulator that runs the digit routine on CPUs without AVX-512 or AVX2
+  cmake ninja-build g++ googletest libbenchmark-dev clang libclang-rt-14-dev locales qemu-user
   # the Windows program: cross toolchain, Wine, a virtual screen with a window manager, the
   # fonts the window names (Tahoma from fonts-wine, a Song face for "宋体"), and the tools
   # that drive and photograph the window
@@ -25,4 +26,11 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -q
   apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The form description reader's test reads names under a single-byte locale in which the bytes
+# 0x80-0xFF are letters, as the Qt backend may set from the environment.
+if ! locale -a | grep -qx 'tr_TR.iso88599'; then
+  echo "Making the locale tr_TR.ISO-8859-9"
+  localedef -i tr_TR -f ISO-8859-9 tr_TR.ISO-8859-9
 fi

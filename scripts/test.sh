@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up what the tests need, builds every configuration and runs all tests:
-# native, native under AddressSanitizer + UndefinedBehaviorSanitizer, a bounded fuzz run, the
-# native Linux program with its tests (offscreen, and on a virtual screen of their own), and the
-# Windows program with its tests under Wine on a virtual screen.
+# native, native under AddressSanitizer + UndefinedBehaviorSanitizer, the digit routine's
+# fallback paths under an emulator, a bounded fuzz run, the native Linux program with its tests
+# (offscreen, and on a virtual screen of their own), and the Windows program with its tests
+# under Wine on a virtual screen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -14,7 +15,10 @@ for preset in native sanitize; do
   ctest --preset "$preset"
 done
 
-echo "== fuzz: the text-to-integer conversion against its model"
+echo "== paths: the digit routine on the paths CPUs without AVX-512 or AVX2 pick (under qemu)"
+bash scripts/check-paths.sh
+
+echo "== fuzz: the text-to-integer conversion against its model, the form description reader"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}"

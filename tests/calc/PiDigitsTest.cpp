@@ -88,6 +88,17 @@ TEST(PiDigitsTest, EveryPathGivesTheSameGroups) {
     }
 }
 
+// The tables' padding must hold what every path's band reaches beyond the places, whether or
+// not this CPU runs the path. (In the sanitizer build each table is a block of its own, so a
+// step past the padding on a path the CPU does run is reported there too.)
+TEST(PiDigitsTest, TablePaddingCoversTheReachOfEveryPath) {
+    for (const spigot::Path path : {spigot::Path::Sse2, spigot::Path::Avx2, spigot::Path::Avx512}) {
+        const spigot::BandShape band = spigot::BandOf(path);
+        EXPECT_LE(spigot::PlacesBelowZero(band), spigot::kTablePadding) << "path " << static_cast<int>(path);
+        EXPECT_LE(spigot::PlacesAboveTop(band), spigot::kTablePadding) << "path " << static_cast<int>(path);
+    }
+}
+
 TEST(PiDigitsTest, LargestCountIsOneLineOfDigits) {
     const rtl::String result = CalcPIDigits(9999);
     ASSERT_EQ(result.size(), 10001u);

@@ -2,14 +2,43 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
 using forms::FormDescriptionError;
+using forms::FormObject;
 using forms::FormValue;
+using forms::kMaxFormNesting;
 using forms::ParseFormDescription;
+
+// `depth` objects, each inside the one before: object O1 on line 1, O2 on line 2, ...
+std::string NestedObjects(int depth) {
+    std::string text;
+    for (int i = 1; i <= depth; ++i) text += "object O" + std::to_string(i) + ": TO\n";
+    for (int i = 1; i <= depth; ++i) text += "end\n";
+    return text;
+}
+
+// A property on line 2 whose value is `depth` lists, each inside the one before.
+std::string NestedLists(int depth) {
+    return "object F: TF\n  L = " + std::string(static_cast<size_t>(depth), '[') +
+           std::string(static_cast<size_t>(depth), ']') + "\nend\n";
+}
+
+// The line of the error the text gives, or -1 when it is accepted.
+int ErrorLine(const std::string& text) {
+    try {
+        ParseFormDescription(text);
+        return -1;
+    } catch (const FormDescriptionError& e) {
+        return e.Line();
+    }
+}
 
 TEST(FormDescriptionTest, ReadsObjectsPropertiesAndEveryKindOfValue) {
     const auto form = ParseFormDescription(
@@ -116,6 +145,101 @@ TEST(FormDescriptionTest, MalformedTextNamesTheLineAtFault) {
                     << e.what();
             }
         }
+    }
+}
+
+TEST(FormDescriptionTest, NestingUpToTheBoundIsRead) {
+    const FormObject form = ParseFormDescription(NestedObjects(kMaxFormNesting));
+    int objects = 1;
+    for (const FormObject* object = &form; !object->children.empty(); object = &object->children[0]) ++objects;
+    EXPECT_EQ(objects, kMaxFormNesting);
+
+    const FormObject withList = ParseFormDescription(NestedLists(kMaxFormNesting));
+    ASSERT_EQ(withList.properties.size(), 1u);
+    int lists = 0;
+    const FormValue* value = &withList.properties[0].value;
+    while (value->kind == FormValue::Kind::List) {
+        ++lists;
+        if (value->items.empty()) break;
+        value = &value->items[0];
+    }
+    EXPECT_EQ(lists, kMaxFormNesting);
+}
+
+// Deeper nesting is refused at the first level past the bound, before the tree (whose reading
+// and freeing recurse once a level) grows deeper; far deeper input must not crash.
+TEST(FormDescriptionTest, NestingPastTheBoundIsRefusedNamingTheLine) {
+    const struct {
+        std::string text;
+        int line;
+    } cases[] = {
+        {NestedObjects(kMaxFormNesting + 1), kMaxFormNesting + 1},
+        {NestedObjects(200000), kMaxFormNesting + 1},
+        {NestedLists(kMaxFormNesting + 1), 2},
+        {NestedLists(45000), 2},
+        {"object F: TF\n  L = " + std::string(45000, '[') + "\nend\n", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        try {
+            ParseFormDescription(c.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const FormDescriptionError& e) {
+            EXPECT_EQ(e.Line(), c.line) << e.what();
+            EXPECT_NE(std::string(e.what()).find("nest"), std::string::npos) << e.what();
+        }
+    }
+}
+
+// Names are ASCII letters, digits and '_', whatever the C library's locale says a letter is
+// (the Qt backend sets the locale from the environment). Returns the bytes the reader
+// classifies otherwise: as part of a class name, as the first character of an identifier value.
+std::vector<int> BytesClassifiedAgainstTheRule() {
+    const std::string nameChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_";
+    std::vector<int> wrong;
+    for (int byte = 0; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        const bool nameChar = nameChars.find(c) != std::string::npos;
+        const int inName = ErrorLine(std::string("object F: T") + c + "X\nend\n");
+        if ((inName == -1) != nameChar) wrong.push_back(byte);
+        if (byte >= 0x80 && ErrorLine(std::string("object F: TF\n  V = ") + c + "x\nend\n") != 2)
+            wrong.push_back(byte);
+    }
+    return wrong;
+}
+
+TEST(FormDescriptionTest, NamesAreAsciiWhateverTheLocale) {
+    EXPECT_EQ(BytesClassifiedAgainstTheRule(), std::vector<int>{}) << "locale " << std::setlocale(LC_CTYPE, nullptr);
+#ifndef _WIN32
+    // A single-byte locale in which bytes 0x80-0xFF are letters (0xE7 is 'ç'); scripts/setup.sh
+    // makes it.
+    const std::string before = std::setlocale(LC_CTYPE, nullptr);
+    ASSERT_NE(std::setlocale(LC_CTYPE, "tr_TR.ISO-8859-9"), nullptr) << "locale tr_TR.ISO-8859-9 missing: run scripts/setup.sh";
+    const std::vector<int> wrong = BytesClassifiedAgainstTheRule();
+    std::setlocale(LC_CTYPE, before.c_str());
+    EXPECT_EQ(wrong, std::vector<int>{}) << "under tr_TR.ISO-8859-9";
+#endif
+}
+
+// Every property is checked against those before it in its object; the description below must
+// not take time in the square of its length.
+TEST(FormDescriptionTest, ManyPropertiesAndADuplicateAtTheEnd) {
+    constexpr int kProperties = 200000;
+    std::string text = "object F: TF\n  object Inner: TI\n    P1 = 0\n  end\n";
+    for (int i = 1; i <= kProperties; ++i) text += "  P" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+    const std::string distinct = text + "end\n";
+    const FormObject form = ParseFormDescription(distinct);
+    ASSERT_EQ(form.properties.size(), static_cast<size_t>(kProperties));
+    EXPECT_EQ(form.properties.back().value.integer, kProperties);
+
+    // P1 first set on line 5 (the child's P1, line 3, is another object's); set again on the last.
+    const int lastLine = 5 + kProperties;
+    try {
+        ParseFormDescription(text + "  P1 = 7\nend\n");
+        ADD_FAILURE() << "accepted";
+    } catch (const FormDescriptionError& e) {
+        EXPECT_EQ(e.Line(), lastLine) << e.what();
+        EXPECT_NE(std::string(e.what()).find("P1 is set twice in F (first on line 5)"), std::string::npos) << e.what();
     }
 }
 

@@ -1,0 +1,75 @@
+// Reports which path the spigot picks on this CPU and checks the digits at a few telling counts
+// against pi by Machin's formula. Run under an emulator posing as an older CPU, it shows the
+// choice that CPU makes, and that the path chosen gives the right digits:
+//
+//     spigot_path_check avx2        # exit 0 only if AVX2 is picked and every count is right
+//
+// The counts: the smallest; for every path, the counts whose passes fill a band exactly, fall
+// one short of it and spill one over (so the picked path's vector and scalar bands both run);
+// the counts where a short last pass would cut the last digit (see PiDigits.cpp); the largest.
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "MachinPi.h"
+#include "calc/PiDigits.h"
+
+namespace {
+
+struct PathName {
+    spigot::Path path;
+    const char* name;
+};
+constexpr PathName kPaths[] = {{spigot::Path::Sse2, "sse2"}, {spigot::Path::Avx2, "avx2"}, {spigot::Path::Avx512, "avx512"}};
+
+const char* NameOf(spigot::Path path) {
+    for (const auto& p : kPaths)
+        if (p.path == path) return p.name;
+    return "?";
+}
+
+std::set<int> CountsToCheck() {
+    std::set<int> counts = {1, 2, 3, 4, 5, 359, 1607, 5167, 7831, 9983, 9999};
+    for (const auto& p : kPaths) {
+        // A count runs count / 4 + 2 passes; 4q + 3 uses every digit of its groups.
+        const int band = spigot::BandOf(p.path).Passes();
+        for (const int passes : {band - 1, band, band + 1}) counts.insert(4 * (passes - 2) + 3);
+    }
+    return counts;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s sse2|avx2|avx512   (the path this CPU is expected to pick)\n", argv[0]);
+        return 2;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const spigot::Path picked = spigot::Best();
+    std::printf("CPU reports avx512f %d, avx2 %d, fma %d; picked path: %s\n", __builtin_cpu_supports("avx512f") ? 1 : 0,
+                __builtin_cpu_supports("avx2") ? 1 : 0, __builtin_cpu_supports("fma") ? 1 : 0, NameOf(picked));
+    bool ok = true;
+    if (std::strcmp(argv[1], NameOf(picked)) != 0) {
+        std::printf("FAIL: expected the %s path\n", argv[1]);
+        ok = false;
+    }
+
+    const std::string pi = MachinPi(9999);  // "3" and the decimals
+    std::string checked;
+    for (const int count : CountsToCheck()) {
+        const std::string expected = count < 3 ? "3.14" : "3." + pi.substr(1, static_cast<size_t>(count));
+        if (rtl::ToUtf8(CalcPIDigits(count)) != expected) {
+            std::printf("FAIL: wrong digits for count %d\n", count);
+            ok = false;
+        }
+        checked += ' ';
+        checked += std::to_string(count);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("counts checked:%s\n%s in %.1f s\n", checked.c_str(), ok ? "all right" : "FAILED", seconds);
+    return ok ? 0 : 1;
+}
