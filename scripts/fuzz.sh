@@ -19,5 +19,5 @@ fuzz() {  # name, then libFuzzer options
 fuzz convert -max_len=48
 # Seeded with the program's description and the tests' broken ones.
 mkdir -p build/fuzz/corpus/form_description
-cp -n res/CalcPIForm.form tests/ui/forms/*.form build/fuzz/corpus/form_description/
+cp -n res/CalcPIForm.form tests/window/forms/*.form build/fuzz/corpus/form_description/
 fuzz form_description -max_len=4096 -dict=fuzz/FormDescription.dict
