@@ -49,8 +49,10 @@ endif()
 
 include(CPack)
 
+# The Debian package's members keep the modes of the files CPack writes, which follow the umask:
+# CPack runs with the usual one, whoever builds.
 add_custom_target(packages
-  COMMAND ${CMAKE_CPACK_COMMAND} --config ${PROJECT_BINARY_DIR}/CPackConfig.cmake
+  COMMAND sh -c "umask 022 && exec \"$0\" --config \"$1\"" ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR}/CPackConfig.cmake
   WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
   COMMENT "Making the download packages in ${CPACK_PACKAGE_DIRECTORY}"
   USES_TERMINAL VERBATIM)
