@@ -43,6 +43,7 @@ check "lintian reports no error" lintian --fail-on error --display-level '>=warn
 root="$unpacked/deb"
 dpkg-deb -x "$deb" "$root"
 check "appstreamcli validate --no-net passes the metainfo" appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
+check "appstreamcli validate-tree --no-net finds the metainfo's desktop entry and icon" appstreamcli validate-tree --no-net "$root"
 check "desktop-file-validate passes the entry" desktop-file-validate "$root/usr/share/applications/calcpi.desktop"
 check "apt would install it with its dependencies" quietly apt-get install --simulate "$(realpath "$deb")"
 # The memo's text for 12 places: a line of two spaces, then the digits.
