@@ -20,7 +20,7 @@ set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
 if(WIN32)
   # The zip: the program, and the licence and a read-me as text with Windows line ends. The
   # linker leaves out the symbol table (strip would write a time into the header again), so the
-  # zip holds the very file the tests ran.
+  # zip holds the same bytes as the program the tests run.
   set(CPACK_GENERATOR ZIP)
   target_link_options(CalcPI PRIVATE -s)
   configure_file(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)

@@ -2,8 +2,9 @@
 # Builds the downloads twice and compares them byte for byte: once here (scripts/package.sh), and
 # once more from a copy of this tree in another, deeper folder, with fresh file times, another
 # umask and a few minutes later. What ships must agree: the native calcpi, the Debian package,
-# CalcPI.exe and the zip. Also checks that neither build's folder appears in the programs and
-# that CalcPI.exe's header carries no time.
+# CalcPI.exe and the zip (or, should the two folders lie on different kinds of file system, the
+# zip's members in another order). Also checks that neither build's folder appears in the
+# programs and that CalcPI.exe's header carries no time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -34,12 +35,21 @@ git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf - | t
 ) >"$other/build.log" 2>&1 || { tail -40 "$other/build.log"; echo "the second build failed" >&2; exit 1; }
 date
 
+# A zip's members: name, mode, size, time and CRC-32 of each, in name order. CPack adds them in
+# the order the file system lists the folder, which another kind of file system may change.
+members() {
+    { zipinfo -l "$1" | awk '$2 == "2.0" { print $NF, $1 }'
+      unzip -lv "$1" | awk '$7 ~ /^[0-9a-f]+$/ && length($7) == 8 { print $8, $1, $5, $6, $7 }'; } | sort
+}
+
 failed=0
 for file in "${shipped[@]}"; do
     first_sum="$(sha256sum <"build/$file" | cut -d' ' -f1)"
     second_sum="$(sha256sum <"$second/build/$file" | cut -d' ' -f1)"
     if [[ "$first_sum" == "$second_sum" ]]; then
         echo "same:      $first_sum  $file"
+    elif [[ "$file" == *.zip ]] && diff <(members "build/$file") <(members "$second/build/$file") >/dev/null; then
+        echo "same members in another order (the file systems list folders differently): $file"
     else
         echo "DIFFERENT: $first_sum  $file"
         echo "           $second_sum  (second build)"
