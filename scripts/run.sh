@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Sets up what building needs, builds the native Linux program and starts it. Without a DISPLAY
-# it starts a virtual screen of its own (Xvfb with icewm) and says so. The Windows program under
-# Wine: scripts/run-windows.sh.
+# Installs what building and running the native Linux program need (and nothing else), builds it
+# and starts it. Without a DISPLAY it starts a virtual screen of its own (Xvfb with icewm) and
+# says so. The Windows program under Wine: scripts/run-windows.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh run
 
 cmake --preset linux >/dev/null
 cmake --build --preset linux --target CalcPI

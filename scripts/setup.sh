@@ -1,21 +1,45 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing need, from Debian's packages. Safe to run again:
-# apt-get only asks the network when something is missing.
+# Installs from Debian's packages what a task needs. Safe to run again: apt-get only asks the
+# network when something is missing.
+#
+#   setup.sh        everything: building, running and testing both programs, and their packages
+#   setup.sh run    building and running the native Linux program alone (scripts/run.sh)
 set -euo pipefail
 
-packages=(
-  # native build, tests, benchmarks, fuzzing; the locale data the form reader's test needs;
-  # the emulator that runs the digit routine on CPUs without AVX-512 or AVX2
-  cmake ninja-build g++ googletest libbenchmark-dev clang libclang-rt-14-dev locales qemu-user
-  # the Windows program: cross toolchain, Wine, a virtual screen with a window manager, the
-  # fonts the window names (Tahoma from fonts-wine, a Song face for "宋体"), and the tools
-  # that drive and photograph the window
-  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xvfb icewm
-  fonts-wine fonts-arphic-uming xdotool x11-apps imagemagick
-  # the native Linux program on Qt 6 Widgets (the same fonts and virtual screen), and what its
-  # tests drive and read it with: window manager commands, X properties, the desktop entry check
-  qt6-base-dev qt6-base-dev-tools libqt6widgets6 qt6-qpa-plugins wmctrl x11-utils desktop-file-utils
-)
+# The native Linux program on Qt 6 Widgets and the fonts its window names (Tahoma from
+# fonts-wine, a Song face for "宋体"). Configuring the build also wants GoogleTest's sources.
+native=(cmake ninja-build g++ googletest qt6-base-dev qt6-base-dev-tools libqt6widgets6 qt6-qpa-plugins
+        fonts-wine fonts-arphic-uming)
+# A virtual screen with a window manager, for a machine without a display.
+screen=(xvfb icewm)
+
+case "${1:-all}" in
+  run)
+    packages=("${native[@]}")
+    [[ -n "${DISPLAY:-}" ]] || packages+=("${screen[@]}")
+    ;;
+  all)
+    packages=(
+      "${native[@]}" "${screen[@]}"
+      # native tests, benchmarks, fuzzing; the locale data the form reader's test needs; the
+      # emulator that runs the digit routine on CPUs without AVX-512 or AVX2
+      libbenchmark-dev clang libclang-rt-14-dev locales qemu-user
+      # the Windows program: cross toolchain, Wine, and the tools that drive and photograph the
+      # window
+      g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xdotool x11-apps imagemagick
+      # what the native program's tests drive and read it with: window manager commands, X
+      # properties, the desktop entry check
+      wmctrl x11-utils desktop-file-utils
+      # the packages and their checks: the Debian package's dependencies (dpkg-shlibdeps, file),
+      # its lint, the AppStream check, unpacking the zip
+      dpkg-dev file lintian appstream unzip
+    )
+    ;;
+  *)
+    echo "usage: setup.sh [run]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

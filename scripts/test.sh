@@ -2,8 +2,9 @@
 # Sets up what the tests need, builds every configuration and runs all tests:
 # native, native under AddressSanitizer + UndefinedBehaviorSanitizer, the digit routine's
 # fallback paths under an emulator, a bounded fuzz run, the native Linux program with its tests
-# (offscreen, and on a virtual screen of their own), and the Windows program with its tests
-# under Wine on a virtual screen.
+# (offscreen, and on a virtual screen of their own), the Windows program with its tests under
+# Wine on a virtual screen, and last the downloads: built, checked, run unpacked, and built a
+# second time elsewhere to compare byte for byte.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -32,3 +33,8 @@ echo "== windows: build, and test under Wine on a virtual screen"
 cmake --preset windows >/dev/null
 cmake --build --preset windows
 bash scripts/with-display.sh ctest --preset windows
+
+echo "== packages: the Debian package and the Windows zip, checked, run unpacked, and built again elsewhere to compare"
+bash scripts/package.sh
+bash scripts/check-packages.sh
+bash scripts/check-reproducible.sh

@@ -59,11 +59,12 @@ inline BOOL CALLBACK FindMainWindow(HWND window, LPARAM lParam) {
     return FALSE;
 }
 
-// A running CalcPI.exe; ended at the latest when this goes out of scope.
+// A running CalcPI.exe, the build tree's unless another is named; ended at the latest when this
+// goes out of scope.
 class RunningProgram {
 public:
-    explicit RunningProgram(const std::wstring& arguments = L"") {
-        std::wstring commandLine = L"\"" + ProgramPath() + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
+    explicit RunningProgram(const std::wstring& arguments = L"", const std::wstring& program = ProgramPath()) {
+        std::wstring commandLine = L"\"" + program + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         const auto started = std::chrono::steady_clock::now();

@@ -1,0 +1,62 @@
+# The downloads, made by CPack from the install rules: a Debian package of the native program
+# (its rules in res/linux/) and a zip of the Windows program (its rules below).
+# `cmake --build <build dir> --target packages` builds what they hold and puts them in
+# <build dir>/packages; scripts/package.sh does it for both.
+if(NOT WIN32 AND NOT CALCPI_QT)
+  return()  # no program in this build
+endif()
+
+set(CPACK_PACKAGE_NAME CalcPI)
+set(CPACK_PACKAGE_VENDOR "The CalcPI developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "pi to up to 9999 decimal places in a window")
+set(CPACK_PACKAGE_DESCRIPTION
+  "A small desktop program that computes pi: type how many decimal places
+you want, from 1 to 9999, press the button and read the digits in the
+window. The digits come from an integer spigot that runs on the
+processor's vector units.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
+
+if(WIN32)
+  # The zip: the program, and the licence and a read-me as text with Windows line ends. The
+  # linker leaves out the symbol table (strip would write a time into the header again), so the
+  # zip holds the same bytes as the program the tests run.
+  set(CPACK_GENERATOR ZIP)
+  target_link_options(CalcPI PRIVATE -s)
+  configure_file(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+  configure_file(${PROJECT_SOURCE_DIR}/res/ReadMe.txt ReadMe.txt @ONLY NEWLINE_STYLE CRLF)
+  install(TARGETS CalcPI RUNTIME DESTINATION .)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt ${CMAKE_CURRENT_BINARY_DIR}/ReadMe.txt DESTINATION .)
+else()
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_STRIP_FILES ON)
+  set(CPACK_DEBIAN_PACKAGE_NAME calcpi)
+  set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The CalcPI developers <developers@calcpi.example.org>")
+  set(CPACK_DEBIAN_PACKAGE_SECTION math)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+  # The libraries from the binary (dpkg-shlibdeps), and the faces the window names
+  # (forms/qt/Native.cpp): without a Chinese face its labels and buttons are empty boxes, so
+  # AR PL UMing, standing in for "宋体", is needed; without Wine's Tahoma Qt draws the rest in
+  # another sans face, so that one is recommended.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-arphic-uming)
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-wine)
+endif()
+
+include(CPack)
+
+# The Debian package's members keep the modes of the files CPack writes, which follow the umask:
+# CPack runs with the usual one, whoever builds.
+add_custom_target(packages
+  COMMAND sh -c "umask 022 && exec \"$0\" --config \"$1\"" ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR}/CPackConfig.cmake
+  WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+  COMMENT "Making the download packages in ${CPACK_PACKAGE_DIRECTORY}"
+  USES_TERMINAL VERBATIM)
+add_dependencies(packages CalcPI)
+if(CALCPI_QT)
+  add_dependencies(packages calcpi_docs)
+endif()

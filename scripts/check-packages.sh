@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Checks the downloads that scripts/package.sh put in build/packages, as a user gets them:
+#   the Debian package: lintian finds no error; unpacked, its AppStream metainfo and desktop entry
+#     are valid, apt would install it, and its calcpi opens its window (offscreen) and shows pi
+#     to 12 places;
+#   the Windows zip: it holds the program, the licence and the read-me, and, unpacked, its
+#     CalcPI.exe shows pi to 12 places under Wine on a virtual screen.
+# The programs carry no test code: drivers from the test builds type "12", press "确定" and print
+# the memo (tests/qt/PackageDriver.cpp preloaded into calcpi, tests/win32/PackageDriver.cpp starting CalcPI.exe).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+packages=build/packages
+deb="$(echo "$packages"/calcpi_*.deb)"
+zip="$(echo "$packages"/CalcPI-*-win64.zip)"
+[[ -f "$deb" && -f "$zip" ]] || { echo "no packages in $packages: run scripts/package.sh" >&2; exit 1; }
+
+cmake --preset linux >/dev/null
+cmake --build --preset linux --target calcpi_driver
+cmake --preset windows >/dev/null
+cmake --build --preset windows --target driver
+
+unpacked="$(mktemp -d)"
+trap 'rm -rf "$unpacked"' EXIT
+failed=0
+check() {  # check WHAT COMMAND...: runs the command, says whether it passed, and counts a failure
+    local what="$1"
+    shift
+    if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failed=1; fi
+}
+quietly() { "$@" >/dev/null; }
+same_text() {  # same_text EXPECTED COMMAND...: the command's standard output is exactly EXPECTED
+    local expected="$1"
+    shift
+    local output
+    output="$("$@"; echo .)" || return 1
+    output="${output%.}"
+    [[ "$output" == "$expected" ]] || { printf 'got: %q\nnot: %q\n' "$output" "$expected"; return 1; }
+}
+
+echo "== $deb"
+check "lintian reports no error" lintian --fail-on error --display-level '>=warning' "$deb"
+root="$unpacked/deb"
+dpkg-deb -x "$deb" "$root"
+check "appstreamcli validate --no-net passes the metainfo" appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
+check "appstreamcli validate-tree --no-net finds the metainfo's desktop entry and icon" appstreamcli validate-tree --no-net "$root"
+check "desktop-file-validate passes the entry" desktop-file-validate "$root/usr/share/applications/calcpi.desktop"
+check "apt would install it with its dependencies" quietly apt-get install --simulate "$(realpath "$deb")"
+# The memo's text for 12 places: a line of two spaces, then the digits.
+check "its calcpi shows pi to 12 places offscreen" same_text $'  \n3.141592653589\n' \
+    env LD_PRELOAD="$PWD/build/linux/tests/qt/libcalcpi_driver.so" CALCPI_DRIVE_PLACES=12 QT_QPA_PLATFORM=offscreen \
+    "$root/usr/bin/calcpi"
+
+echo "== $zip"
+folder="$(basename "$zip" .zip)"
+printf -v contents '%s\n' "$folder/CalcPI.exe" "$folder/LICENSE.txt" "$folder/ReadMe.txt"
+check "it holds CalcPI.exe, LICENSE.txt and ReadMe.txt in $folder/" same_text "$contents" \
+    bash -c 'zipinfo -1 "$0" | sort' "$zip"
+unzip -q "$zip" -d "$unpacked/zip"
+exe="Z:$(tr / '\\' <<<"$unpacked/zip/$folder/CalcPI.exe")"
+check "its CalcPI.exe shows pi to 12 places under Wine" same_text $'  \r\n3.141592653589\r\n' \
+    bash scripts/with-display.sh bash scripts/wine-run.sh build/windows/tests/win32/driver.exe "$exe" 12
+
+exit "$failed"
