@@ -28,8 +28,8 @@ case "${1:-all}" in
       # window
       g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xdotool x11-apps imagemagick
       # what the native program's tests drive and read it with: window manager commands, X
-      # properties, the desktop entry check
-      wmctrl x11-utils desktop-file-utils
+      # properties, the desktop entry check, and the accessibility bus a screen reader reads
+      wmctrl x11-utils desktop-file-utils dbus at-spi2-core python3-pyatspi
       # the packages and their checks: the Debian package's dependencies (dpkg-shlibdeps, file),
       # its lint, the AppStream check, unpacking the zip
       dpkg-dev file lintian appstream unzip
