@@ -136,7 +136,7 @@ public:
     virtual std::unique_ptr<Memo> NewMemo() = 0;
 };
 
-// The platform itself: start and end, the screen, the program's stored form descriptions, the
+// The platform itself: start and end, the program's stored form descriptions, the
 // message loop and message boxes.
 class Platform {
 public:

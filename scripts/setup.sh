@@ -54,7 +54,7 @@ fi
 
 # The form description reader's test reads names under a single-byte locale in which the bytes
 # 0x80-0xFF are letters, as the Qt backend may set from the environment.
-if ! locale -a | grep -qx 'tr_TR.iso88599'; then
+if [[ "${1:-all}" == all ]] && ! locale -a | grep -qx 'tr_TR.iso88599'; then
   echo "Making the locale tr_TR.ISO-8859-9"
   localedef -i tr_TR -f ISO-8859-9 tr_TR.ISO-8859-9
 fi
