@@ -168,7 +168,14 @@ std::vector<long> Numbers(const std::string& text) {
 TEST(ProgramTest, TheWindowManagerGetsAFixedSizeCentredWindowWithTheCloseBoxAlone) {
     RunningProgram program;
     ASSERT_NE(program.Window(), 0u);
-    std::this_thread::sleep_for(std::chrono::seconds(1));  // let the window manager settle it
+    // Let the window manager settle it: framed, and no longer moving (a loaded machine is slow).
+    std::string placed;
+    for (int tries = 0; tries < 50; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const std::string now = Output("xdotool getwindowgeometry " + program.WindowId());
+        if (now == placed && Numbers(Property(program, "_NET_FRAME_EXTENTS")).size() == 4) break;
+        placed = now;
+    }
 
     const long width = design::Integer(Designed().Form(), "ClientWidth");
     const long height = design::Integer(Designed().Form(), "ClientHeight");
