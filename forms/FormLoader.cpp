@@ -15,18 +15,13 @@ namespace forms {
 namespace {
 
 // The controls a description may make.
-const std::array<const TClassInfo* (*)(), 4> kControlClasses = {
-    [] { return &TLabel::ClassInfo(); },
-    [] { return &TEdit::ClassInfo(); },
-    [] { return &TButton::ClassInfo(); },
-    [] { return &TMemo::ClassInfo(); },
-};
+constexpr std::array kControlClasses = {&TLabel::ClassInfo, &TEdit::ClassInfo, &TButton::ClassInfo, &TMemo::ClassInfo};
 
 const TClassInfo& ControlClass(const FormObject& object) {
     std::string known;
     for (auto info : kControlClasses) {
-        if (info()->name == object.className) return *info();
-        known += (known.empty() ? "" : ", ") + std::string(info()->name);
+        if (info().name == object.className) return info();
+        known += (known.empty() ? "" : ", ") + std::string(info().name);
     }
     throw FormDescriptionError(object.line, "unknown control class " + object.className + " (a form holds " + known + ")");
 }
@@ -34,28 +29,42 @@ const TClassInfo& ControlClass(const FormObject& object) {
 // Lengths at the description's density when it names one; the format's default otherwise.
 constexpr int kDefaultPixelsPerInch = 96;
 
-int DesignPixelsPerInch(const FormObject& description, const TPropertyValue::Context& probe) {
-    int density = kDefaultPixelsPerInch;
-    for (const auto& p : description.properties)
-        if (p.name == "PixelsPerInch") density = TPropertyValue(p, probe).Integer(1, INT32_MAX);
-    return density;
-}
+// What a walk over a form's description reads its values in: the description's density and
+// the form's, the form's handlers, and the references to bind once every control is made.
+class Walk {
+public:
+    Walk(const TForm& form, const FormObject& description, const TEventHandlers& handlers)
+        : context_{DesignPixelsPerInch(description, handlers), form.PixelsPerInch(), handlers, fixups_} {}
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
 
+    const TPropertyValue::Context& Context() const { return context_; }
+    void BindReferences(TForm& form) const {
+        for (const auto& fixup : fixups_) fixup(form);
+    }
+
+private:
+    int DesignPixelsPerInch(const FormObject& description, const TEventHandlers& handlers) {
+        const TPropertyValue::Context unscaled{kDefaultPixelsPerInch, kDefaultPixelsPerInch, handlers, fixups_};
+        int density = kDefaultPixelsPerInch;
+        for (const auto& p : description.properties)
+            if (p.name == "PixelsPerInch") density = TPropertyValue(p, unscaled).Integer(1, INT32_MAX);
+        return density;
+    }
+
+    std::vector<std::function<void(TComponent&)>> fixups_;
+    TPropertyValue::Context context_;
+};
+
+// Sets the object's properties as the description gives them; scaledOnly: those that follow
+// the density alone, for a form that moved to another.
 void SetProperties(TComponent& object, const TClassInfo& info, const FormObject& description,
-                   const TPropertyValue::Context& context) {
+                   const TPropertyValue::Context& context, bool scaledOnly = false) {
     for (const auto& p : description.properties) {
         const TPropertyInfo* property = info.FindProperty(p.name);
         if (!property) throw FormDescriptionError(p.line, p.name + ": a " + std::string(info.name) + " has no such property");
-        property->set(object, TPropertyValue(p, context));
+        if (!scaledOnly || property->scaled) property->set(object, TPropertyValue(p, context));
     }
-}
-
-// The properties that follow the density, for a form that moved to another.
-void SetScaledProperties(TComponent& object, const TClassInfo& info, const FormObject& description,
-                         const TPropertyValue::Context& context) {
-    for (const auto& p : description.properties)
-        if (const TPropertyInfo* property = info.FindProperty(p.name); property && property->scaled)
-            property->set(object, TPropertyValue(p, context));
 }
 
 bool Sets(const FormObject& description, std::string_view propertyName) {
@@ -87,21 +96,17 @@ void LoadForm(TForm& form, const FormObject& description, const String& classNam
     if (FromUtf8(description.className) != className)
         throw FormDescriptionError(description.line,
                                    "the description is of " + description.className + ", not of " + ToUtf8(className));
-    std::vector<std::function<void(TComponent&)>> fixups;
-    const TPropertyValue::Context probe{kDefaultPixelsPerInch, kDefaultPixelsPerInch, handlers, fixups};
-    const TPropertyValue::Context context{DesignPixelsPerInch(description, probe), form.PixelsPerInch(), handlers, fixups};
+    const Walk walk(form, description, handlers);
     form.SetName(FromUtf8(description.name));
-    SetProperties(form, TForm::ClassInfo(), description, context);
-    for (const auto& child : description.children) MakeControl(form, child, context);
-    for (const auto& fixup : fixups) fixup(form);
+    SetProperties(form, TForm::ClassInfo(), description, walk.Context());
+    for (const auto& child : description.children) MakeControl(form, child, walk.Context());
+    walk.BindReferences(form);
 }
 
 void RescaleForm(TForm& form, const FormObject& description) {
     const TEventHandlers noHandlers;
-    std::vector<std::function<void(TComponent&)>> fixups;
-    const TPropertyValue::Context probe{kDefaultPixelsPerInch, kDefaultPixelsPerInch, noHandlers, fixups};
-    const TPropertyValue::Context context{DesignPixelsPerInch(description, probe), form.PixelsPerInch(), noHandlers, fixups};
-    SetScaledProperties(form, TForm::ClassInfo(), description, context);
+    const Walk walk(form, description, noHandlers);
+    SetProperties(form, TForm::ClassInfo(), description, walk.Context(), true);
     for (const auto& child : description.children) {
         auto* control = form.FindComponent<TControl>(FromUtf8(child.name));
         if (!Sets(child, "Font.Height")) {  // the height it took from the form's font
@@ -109,7 +114,7 @@ void RescaleForm(TForm& form, const FormObject& description) {
             font.Height = form.Font().Height;
             control->SetFont(font);
         }
-        SetScaledProperties(*control, ControlClass(child), child, context);
+        SetProperties(*control, ControlClass(child), child, walk.Context(), true);
     }
 }
 

@@ -69,9 +69,8 @@ public:
     template <class T>
     void Reference(std::function<void(T&)> bind) const {
         Expect(FormValue::Kind::Identifier, "the name of a control");
-        const String name = property_.value.text;
-        const FormProperty& property = property_;
-        context_.fixups.push_back([name, bind = std::move(bind), line = property.line, what = property.name](TComponent& form) {
+        context_.fixups.push_back([name = property_.value.text, bind = std::move(bind), line = property_.line,
+                                   what = property_.name](TComponent& form) {
             auto* found = dynamic_cast<T*>(form.FindComponent(name));
             if (!found) throw FormDescriptionError(line, what + ": the form has no control named " + ToUtf8(name));
             bind(*found);

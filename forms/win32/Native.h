@@ -46,6 +46,12 @@ void SetText(HWND window, const String& text);
 // Throws std::system_error with the last Win32 error when `ok` is false.
 void Check(bool ok, const char* what);
 
+// A user32 function of newer systems (per-monitor density), or nullptr where the system lacks it.
+template <class F>
+F User32(const char* name) {
+    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+}
+
 COLORREF ColorRef(TColor color);
 HBRUSH ColorBrush(TColor color);  // the system's own brush: never deleted
 UniqueFont MakeFont(const TFont& font);

@@ -77,12 +77,6 @@ void RegisterFormClass() {
     (void)registered;
 }
 
-// The user32 functions of per-monitor density, where the system has them.
-template <class F>
-F User32(const char* name) {
-    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
-}
-
 DWORD StyleOf(HWND handle) { return static_cast<DWORD>(GetWindowLongPtrW(handle, GWL_STYLE)); }
 DWORD ExStyleOf(HWND handle) { return static_cast<DWORD>(GetWindowLongPtrW(handle, GWL_EXSTYLE)); }
 

@@ -139,6 +139,16 @@ TEST_F(FormTest, MovedToAScreenOfAnotherDensityTheFormIsLaidOutAsIfMadeThere) {
     EXPECT_TRUE(Screen().errors.empty());
 }
 
+TEST_F(FormTest, AControlWithoutAFontHeightOfItsOwnFollowsTheFormsOnAMove) {
+    auto form = Make("object F: TTestForm\n  PixelsPerInch = 96\n  Font.Height = -20\n  object B: TButton\n  end\nend\n");
+    auto* button = form->FindComponent<TControl>(u"B");
+    ASSERT_EQ(button->Font().Height, -20);
+    WindowOf(*form).MoveToScreenOf(192);
+    EXPECT_EQ(form->Font().Height, -40);
+    EXPECT_EQ(button->Font().Height, -40);
+    EXPECT_EQ(NativeOf(*button).font.Height, -40);
+}
+
 TEST_F(FormTest, PropertiesReachTheFormAndEachKindOfControl) {
     auto form = Make(R"(object Main: TTestForm
   Caption = "计算"
