@@ -74,4 +74,27 @@ String FromUtf8(const std::string& text) {
     return out;
 }
 
+namespace {
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool EndsTheLine(char16_t c) { return c == u'\0' || c == u'\n' || c == u'\r' || c == u'\u2028' || c == u'\u2029'; }
+bool IsControl(char16_t c) { return c < 0x20 || c == 0x7F; }
+}  // namespace
+
+String SingleLineInput(const String& text, size_t room) {
+    String taken;
+    for (size_t i = 0; i < text.size() && !EndsTheLine(text[i]); ++i) {
+        const char16_t c = text[i];
+        if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            if (taken.size() + 2 > room) break;
+            taken += c;
+            taken += text[++i];
+        } else if (!IsControl(c) && !IsHighSurrogate(c) && !IsLowSurrogate(c)) {
+            if (taken.size() + 1 > room) break;
+            taken += c;
+        }
+    }
+    return taken;
+}
+
 }  // namespace rtl

@@ -13,4 +13,10 @@ using String = std::u16string;
 std::string ToUtf8(const String& text);
 String FromUtf8(const std::string& text);
 
+// What a single-line field takes of a text typed or pasted into it when it has room for `room`
+// more UTF-16 code units: the text up to its first line break or NUL, without other control
+// characters, and of that as many whole characters as fit. A surrogate pair is never split: one
+// that does not fit is dropped whole, and a lone surrogate is dropped.
+String SingleLineInput(const String& text, size_t room);
+
 }  // namespace rtl

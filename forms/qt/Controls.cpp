@@ -5,7 +5,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QValidator>
 #include <QVariant>
+
+#include <algorithm>
 
 #include "forms/qt/Native.h"
 
@@ -98,10 +101,44 @@ private:
     }
 };
 
+// Keeps a line edit to what a single line takes (rtl::SingleLineInput), whatever brought the text
+// in: typing, pasting by key, menu or middle button, dropping, an input method. QLineEdit would
+// keep a pasted line break (shown as a space, and refused as a number) and, cutting an insertion
+// to its maximum length in UTF-16 units, half of a surrogate pair. By the time this sees the text,
+// the insertion ends at the cursor; what precedes it and what follows are the text it went into.
+class SingleLine final : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& cursor) const override {
+        const String now = FromQString(input);
+        const size_t end = std::min(static_cast<size_t>(cursor), now.size());
+        const size_t after = now.size() - end;
+        size_t start = 0;
+        if (after <= before_.size() && now.compare(end, after, before_, before_.size() - after, after) == 0) {
+            const size_t limit = std::min(end, before_.size() - after);
+            while (start < limit && now[start] == before_[start]) ++start;
+        }
+        const String inserted = now.substr(start, end - start);
+        const String taken = rtl::SingleLineInput(inserted, inserted.size());
+        if (taken != inserted) {
+            input = ToQString(now.substr(0, start) + taken + now.substr(end));
+            cursor = static_cast<int>(start + taken.size());
+        }
+        before_ = FromQString(input);
+        return Acceptable;
+    }
+
+private:
+    mutable String before_;  // the text as last accepted
+};
+
 // A line edit. Its maximum length holds for typing and pasting alike.
 class Edit final : public Control, public backend::Edit {
 public:
-    explicit Edit(QWidget* parent) : Control(parent, new QLineEdit, QPalette::Base, QPalette::Text) {}
+    explicit Edit(QWidget* parent) : Control(parent, new QLineEdit, QPalette::Base, QPalette::Text) {
+        Native()->setValidator(new SingleLine(Native()));
+    }
 
     String Text() const override { return FromQString(Native()->text()); }
     void SetText(const String& text) override { Native()->setText(ToQString(text)); }

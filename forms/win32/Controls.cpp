@@ -1,8 +1,11 @@
 // The Win32 controls: child windows of the system's classes (STATIC, EDIT, BUTTON). The form's
 // window routes their notifications and paints their colours (Window.cpp).
-#include <stdexcept>
-
 #include "forms/win32/Native.h"
+
+#include <commctrl.h>
+
+#include <stdexcept>
+#include <utility>
 
 namespace forms::win32 {
 
@@ -108,10 +111,15 @@ public:
     }
 };
 
-// A single-line edit control. Its text limit holds for typing and pasting.
+// A single-line edit control. Its text limit holds for typing and pasting, and what comes in is
+// what a single line takes (rtl::SingleLineInput): the system's control counts its limit in UTF-16
+// units and would keep half of a surrogate pair that does not fit, so typed and pasted text pass
+// through the control's filter first.
 class Edit final : public Control, public backend::Edit {
 public:
-    explicit Edit(Window& parent) : Control(parent, L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE) {}
+    explicit Edit(Window& parent) : Control(parent, L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE) {
+        Check(SetWindowSubclass(Handle(), Filter, 0, reinterpret_cast<DWORD_PTR>(this)) != FALSE, "SetWindowSubclass");
+    }
 
     void SetMaxLength(int maxLength) override {
         // 0 asks the control for its own (largest) limit.
@@ -121,6 +129,51 @@ public:
         Control::SetFocus();
         SendMessageW(Handle(), EM_SETSEL, 0, -1);
     }
+
+private:
+    // The UTF-16 units the limit leaves for what replaces the selection.
+    size_t Room() const {
+        const auto limit = static_cast<size_t>(SendMessageW(Handle(), EM_GETLIMITTEXT, 0, 0));
+        DWORD start = 0, end = 0;
+        SendMessageW(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        const size_t kept = static_cast<size_t>(GetWindowTextLengthW(Handle())) - (end - start);
+        return limit > kept ? limit - kept : 0;
+    }
+
+    void Paste() const {
+        if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(Handle())) return;
+        String pasted;
+        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+            if (const auto* text = static_cast<const char16_t*>(GlobalLock(data))) pasted = text;
+            GlobalUnlock(data);
+        }
+        CloseClipboard();
+        const std::wstring taken = Wide(rtl::SingleLineInput(pasted, Room()));
+        SendMessageW(Handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(taken.c_str()));
+    }
+
+    // A character typed as a surrogate pair arrives as two WM_CHARs: without room for both, the
+    // first is dropped and so is the second.
+    bool TakesTyped(WPARAM unit) {
+        if (IS_HIGH_SURROGATE(unit)) return !(droppingPair_ = Room() < 2);
+        if (IS_LOW_SURROGATE(unit)) return !std::exchange(droppingPair_, false);
+        droppingPair_ = false;
+        return true;
+    }
+
+    // Typed and pasted text pass through here. The filter goes with the window, at its last
+    // message: the control may already be gone by then, so nothing else here touches it.
+    static LRESULT CALLBACK Filter(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self) {
+        if (message == WM_PASTE) {
+            reinterpret_cast<Edit*>(self)->Paste();
+            return 0;
+        }
+        if (message == WM_CHAR && !reinterpret_cast<Edit*>(self)->TakesTyped(wParam)) return 0;
+        if (message == WM_NCDESTROY) RemoveWindowSubclass(handle, Filter, 0);
+        return DefSubclassProc(handle, message, wParam, lParam);
+    }
+
+    bool droppingPair_ = false;  // the first half of a pair that did not fit was dropped
 };
 
 // A plain push button, never BS_DEFPUSHBUTTON. Its clicks arrive at the form as

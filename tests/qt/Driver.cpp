@@ -62,7 +62,20 @@ std::string FormDescription(const String& className) {
     return file.readAll().toStdString();
 }
 
-void Type(const forms::TControl& control, const String& characters) { QTest::keyClicks(Widget(control), ToQ(characters)); }
+// One key event a character, as a keyboard or an input method gives it: a character beyond the
+// first plane arrives whole, both halves of its surrogate pair in one event.
+void Type(const forms::TControl& control, const String& characters) {
+    for (size_t i = 0; i < characters.size(); ++i) {
+        const bool pair = QChar::isHighSurrogate(characters[i]) && i + 1 < characters.size() &&
+                          QChar::isLowSurrogate(characters[i + 1]);
+        if (!pair) {
+            QTest::keyClicks(Widget(control), ToQ(characters.substr(i, 1)));
+            continue;
+        }
+        QTest::sendKeyEvent(QTest::Click, Widget(control), Qt::Key_unknown, ToQ(characters.substr(i, 2)), Qt::NoModifier);
+        ++i;
+    }
+}
 
 void Press(const forms::TControl& control, Key key) {
     static const struct {

@@ -18,4 +18,30 @@ TEST(TextTest, IllFormedInputBecomesReplacementCharacters) {
     EXPECT_EQ(rtl::ToUtf8(rtl::String(1, char16_t{0xD800})), "\xEF\xBF\xBD");
 }
 
+TEST(TextTest, ASingleLineFieldTakesTheFirstLineInWholeCharacters) {
+    const struct {
+        rtl::String text;
+        size_t room;
+        rtl::String taken;
+    } cases[] = {
+        {u"12", 4, u"12"},
+        {u"12345", 4, u"1234"},
+        {u"12\n", 4, u"12"},       // a copied line
+        {u"7\r\n", 4, u"7"},
+        {u"12\n34", 4, u"12"},
+        {rtl::String(u"12\0" u"34", 5), 4, u"12"},
+        {u"1\u20282", 4, u"1"},    // the Unicode line separator
+        {u"\n12", 4, u""},
+        {u"1\t2\x7f" u"3", 4, u"123"},  // other control characters go
+        {u"123\U0001F600", 4, u"123"},  // a pair that does not fit goes whole
+        {u"12\U0001F600", 4, u"12\U0001F600"},
+        {u"\U0001F600\U0001F600\U0001F600", 5, u"\U0001F600\U0001F600"},
+        {u"1\xD83D" u"2", 4, u"12"},    // lone surrogates go
+        {u"1\xDE00" u"2", 4, u"12"},
+        {u"1234", 0, u""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rtl::SingleLineInput(c.text, c.room), c.taken) << rtl::ToUtf8(c.text) << ", room " << c.room;
+}
+
 }  // namespace

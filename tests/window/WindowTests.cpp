@@ -101,6 +101,46 @@ TEST_F(CalcPIWindowTest, NoCharacterPastMaxLengthCanBeTypedOrPasted) {
     EXPECT_EQ(driver::Text(edit), u"12" + pasted.substr(0, static_cast<size_t>(limit) - 2));
 }
 
+// The input holds one line of whole characters, whatever is pasted or typed: a paste is taken up
+// to its first line break or NUL, and a character that does not fit whole is dropped whole.
+TEST_F(CalcPIWindowTest, TheInputTakesOneLineOfWholeCharacters) {
+    const auto& edit = *form_->NEdit;
+    ASSERT_EQ(design::Integer(Designed().Control("NEdit"), "MaxLength"), 4) << "the cases below fill four places";
+    const struct {
+        String pasted, typed;  // one of them
+        String shown;
+    } cases[] = {
+        {u"12\n", u"", u"12"},  // a copied line
+        {u"7\r\n", u"", u"7"},
+        {u"12\n34", u"", u"12"},
+        {String(u"12\0" u"34", 5), u"", u"12"},
+        {u"1\t2", u"", u"12"},
+        {u"123\U0001F600", u"", u"123"},
+        {u"12\U0001F600", u"", u"12\U0001F600"},
+        {u"", u"123\U0001F600", u"123"},
+        {u"", u"12\U0001F600", u"12\U0001F600"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.pasted.empty() ? u"typed " + c.typed : u"pasted " + c.pasted));
+        Enter(u"9");
+        driver::Command(edit, driver::EditCommand::SelectAll);
+        if (c.pasted.empty()) {
+            driver::Type(edit, c.typed);
+        } else {
+            driver::PutOnClipboard(c.pasted);
+            driver::Command(edit, driver::EditCommand::Paste);
+        }
+        EXPECT_EQ(driver::Text(edit), c.shown);
+    }
+
+    // What was taken of a pasted line is a count like any other.
+    driver::PutOnClipboard(u"12\r\n");
+    driver::Command(edit, driver::EditCommand::SelectAll);
+    driver::Command(edit, driver::EditCommand::Paste);
+    Calculate();
+    EXPECT_EQ(driver::Text(*form_->PiOutMemo), MemoWithPi(12));
+}
+
 TEST_F(CalcPIWindowTest, TheMemoCannotBeEditedButItsTextCanBeCopied) {
     Enter(u"5");
     Calculate();
