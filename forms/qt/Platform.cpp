@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QScreen>
 
 #include <cmath>
@@ -116,12 +117,36 @@ constexpr int kNoDisplayExitCode = 3;
 // While Qt opens the display: its warnings wait, and if it cannot open one, the program says so
 // in one line and ends, rather than aborting with advice to reinstall it.
 QStringList startupWarnings;
+
+// The platform plugin Qt was asked for and could not find, as its warning names it; empty when
+// none was missing.
+QString MissingPlugin() {
+    static const QRegularExpression notFound(QStringLiteral("Could not find the Qt platform plugin \"([^\"]*)\""));
+    for (const QString& warning : startupWarnings)
+        if (const QRegularExpressionMatch found = notFound.match(warning); found.hasMatch()) return found.captured(1);
+    return {};
+}
+
+// The Debian package that brings a platform plugin, where it is not Qt's own GUI library.
+const char* PackageOfPlugin(const QString& plugin) {
+    return plugin.startsWith(QStringLiteral("wayland")) ? "qt6-wayland" : nullptr;
+}
+
 void StartupMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type != QtFatalMsg) {
         startupWarnings << message;
         return;
     }
-    std::fprintf(stderr, "%s: no display could be opened (%s)\n", ExecutableName().c_str(), DisplayInWords().c_str());
+    std::string line = ExecutableName() + ": ";
+    if (const QString plugin = MissingPlugin(); !plugin.isEmpty()) {
+        // The display may well be there: what is missing is Qt's way of talking to it.
+        line += "Qt's platform plugin \"" + plugin.toStdString() + "\" is not installed";
+        if (const char* package = PackageOfPlugin(plugin)) line += std::string(" (it comes with the package ") + package + ")";
+        line += ", so the display cannot be used (" + DisplayInWords() + ")";
+    } else {
+        line += "no display could be opened (" + DisplayInWords() + ")";
+    }
+    std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
     std::_Exit(kNoDisplayExitCode);
 }
