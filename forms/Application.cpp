@@ -1,6 +1,8 @@
 #include "forms/Application.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <stdexcept>
 
 namespace forms {
@@ -8,25 +10,67 @@ namespace forms {
 namespace {
 TApplication theApplication;
 
+constexpr char kOutOfMemory[] = "Out of memory.";
+constexpr char kUnknownFailure[] = "The program met a failure of an unknown kind.";
+
+// The failure in words, as the message box shows it.
 String FailureText(std::exception_ptr failure) {
     try {
         std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        return FromUtf8(kOutOfMemory);
     } catch (const std::exception& e) {
         return FromUtf8(e.what());
     } catch (...) {
-        return u"The program met a failure of an unknown kind.";
+        return FromUtf8(kUnknownFailure);
     }
 }
+
+// The failure in one line on the error output, for when not even a message box could show it:
+// made of texts that already exist, so that it needs no memory.
+void ReportOnErrorOutput(std::exception_ptr failure) noexcept {
+    const char* text = kUnknownFailure;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        text = kOutOfMemory;
+    } catch (const std::exception& e) {
+        text = e.what();
+    } catch (...) {
+    }
+    std::fputs(text, stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+// The memory kept for showing a failure. A message box needs some (its window, its text, its
+// icon), and an allocation that failed may have left none. The block is larger than any size the
+// C libraries serve from their own heaps (glibc's largest threshold is 32 MiB, Windows' heap hands
+// blocks over 512 KiB to the system), so releasing it gives its address space back to the system,
+// where the box's allocations find it. Never touched, it costs address space, not memory.
+constexpr size_t kReserveBytes = size_t{33} << 20;
 }  // namespace
 
 TApplication* const Application = &theApplication;
 
 TApplication::TApplication() : TComponent(nullptr) {}
 
-// The forms go before the program does, while the platform still serves their windows.
-TApplication::~TApplication() { DestroyComponents(); }
+// The forms go before the program does, while the platform still serves their windows. A
+// program ended from inside the message loop was ended by the platform itself, whose display has
+// gone: then the forms are left to the system, as touching their windows would crash.
+TApplication::~TApplication() {
+    if (inMessageLoop_) AbandonComponents();
+    DestroyComponents();
+}
 
-void TApplication::Initialize() { backend::ThePlatform().Initialize(); }
+void TApplication::Initialize() {
+    backend::ThePlatform().Initialize();
+    KeepReserve();
+}
+
+void TApplication::KeepReserve() noexcept {
+    if (!reserve_) reserve_.reset(new (std::nothrow) char[kReserveBytes]);
+}
 
 String TApplication::Title() const {
     const String name = backend::ThePlatform().ProgramName();
@@ -39,7 +83,11 @@ int TApplication::Run() {
     if (mainForm_ && !createFailed_) {
         mainForm_->SetOnTaskBar(mainFormOnTaskBar_);
         mainForm_->Show();
-        if (!terminated_) platform.RunMessageLoop();
+        if (!terminated_) {
+            inMessageLoop_ = true;
+            platform.RunMessageLoop();
+            inMessageLoop_ = false;
+        }
     }
     terminated_ = true;
     // The forms go first, then what the platform holds for them.
@@ -57,12 +105,14 @@ void TApplication::Terminate() {
 }
 
 void TApplication::HandleException(std::exception_ptr failure) {
+    reserve_.reset();
     try {
         const backend::Window* owner = mainForm_ && mainForm_->Visible() ? &mainForm_->Native() : nullptr;
         backend::ThePlatform().ShowError(owner, Title(), FailureText(failure));
     } catch (...) {
-        // Showing the failure failed too (out of memory, say): there is no one left to tell.
+        ReportOnErrorOutput(failure);
     }
+    KeepReserve();
 }
 
 }  // namespace forms

@@ -3,6 +3,7 @@
 // closes, and handles failures that escape from event handlers.
 
 #include <exception>
+#include <memory>
 
 #include "forms/Component.h"
 #include "forms/Form.h"
@@ -51,14 +52,21 @@ public:
     // Ends Run once the messages already waiting have been dispatched.
     void Terminate();
 
-    // Shows a failure that escaped from an event handler, then lets the program go on.
+    // Shows a failure that escaped from an event handler, then lets the program go on. Running
+    // out of memory is shown too: room for the message box is kept from Initialize on. If even
+    // showing fails, the failure goes to the error output in one line.
     void HandleException(std::exception_ptr failure);
 
 private:
+    // Memory held back for showing a failure when memory has run out, released just before.
+    void KeepReserve() noexcept;
+
     TForm* mainForm_ = nullptr;
     bool mainFormOnTaskBar_ = false;
     bool createFailed_ = false;
     bool terminated_ = false;
+    bool inMessageLoop_ = false;
+    std::unique_ptr<char[]> reserve_;
 };
 
 // The program's one application object.

@@ -39,6 +39,9 @@ public:
 protected:
     // Destroys the owned components, the newest first.
     void DestroyComponents();
+    // Lets go of the owned components without destroying them: for a process that is ending
+    // after the platform under their windows has gone, when destroying them would touch it.
+    void AbandonComponents() { components_.clear(); }
 
 private:
     TComponent* owner_;

@@ -3,8 +3,17 @@
 // application is the program's one object and a run ends it.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "forms/Application.h"
 #include "forms/Form.h"
@@ -84,6 +93,64 @@ TEST(ApplicationDeathTest, AFormThatCannotBeMadeIsShownAndRunEndsWithOne) {
             RunAndReport();
         },
         testing::ExitedWithCode(1), "loops 0, finished 1, forms left 0, errors 1");
+}
+
+// A handler that ran out of memory: the message box says so in words, and the program goes on.
+// When the box cannot be shown either, one line on the error output says it instead.
+[[noreturn]] void ShowFailuresThenFailToShowThem() {
+    Start();
+    Application->HandleException(std::make_exception_ptr(std::bad_alloc()));
+    Application->HandleException(std::make_exception_ptr(std::runtime_error("disk on fire")));
+    const std::vector<std::pair<rtl::String, rtl::String>> shown{{u"tests", u"Out of memory."},
+                                                                 {u"tests", u"disk on fire"}};
+    if (Screen().errors != shown) std::exit(10);
+    Screen().whileShowingError = [] { throw std::bad_alloc(); };
+    Application->HandleException(std::make_exception_ptr(std::bad_alloc()));
+    Application->HandleException(std::make_exception_ptr(std::runtime_error("disk on fire")));
+    std::exit(Screen().errors.size() == 2 ? 0 : 11);
+}
+
+TEST(ApplicationDeathTest, AFailureIsShownInWordsOrElseWrittenInOneLine) {
+    EXPECT_EXIT(ShowFailuresThenFailToShowThem(), testing::ExitedWithCode(0), "^Out of memory\\.\ndisk on fire\n$");
+}
+
+// The process's address space now, in bytes.
+size_t AddressSpaceInUse() {
+    size_t pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Allocates and touches a block, as a message box would; the compiler may not leave it out.
+char* volatile allocated = nullptr;
+void Allocate(size_t bytes) {
+    allocated = new char[bytes];
+    allocated[0] = 1;
+    delete[] allocated;
+}
+
+// With the address space limited to what the program already holds and a little more, as when
+// memory has run out, the message box still finds room to be shown.
+[[noreturn]] void RunOutOfMemoryAndShowIt() {
+    Start();
+    const rlimit limit{AddressSpaceInUse() + (1 << 20), RLIM_INFINITY};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) std::exit(10);
+    // What a message box allocates, and more than the limit left free.
+    Screen().whileShowingError = [] { Allocate(size_t{16} << 20); };
+    try {
+        Allocate(size_t{16} << 20);
+        std::exit(11);  // the limit did not hold
+    } catch (const std::bad_alloc&) {
+        Application->HandleException(std::current_exception());
+    }
+    std::exit(Screen().errors.size() == 1 && Screen().errors[0].second == u"Out of memory." ? 0 : 12);
+}
+
+TEST(ApplicationDeathTest, AMessageBoxFindsRoomWhenMemoryHasRunOut) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's own mappings do not fit under a limit of the address space";
+#endif
+    EXPECT_EXIT(RunOutOfMemoryAndShowIt(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -156,6 +156,7 @@ public:
     void ProcessMessages() override {}
     void Quit() override { ++quitCalls; }
     void ShowError(const backend::Window*, const String& title, const String& text) override {
+        if (whileShowingError) whileShowingError();
         errors.emplace_back(title, text);
     }
 
@@ -163,6 +164,7 @@ public:
     std::map<String, std::string> descriptions;
     int pixelsPerInch = 96;
     std::function<void()> duringLoop;
+    std::function<void()> whileShowingError;  // what showing a message box also does, or throws
     int initialized = 0;
     int finished = 0;
     int loopsRun = 0;

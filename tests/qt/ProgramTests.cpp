@@ -3,6 +3,7 @@
 // user's clicks, keys and window manager would.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -226,6 +227,100 @@ TEST(ProgramTest, TheWindowManagerGetsAFixedSizeCentredWindowWithTheCloseBoxAlon
 
     EXPECT_TRUE(program.Click(kExit));
     EXPECT_EQ(program.ExitCode(), std::optional<int>(0));
+}
+
+// A child process started with the environment as it is now; 0 when it could not be started.
+pid_t Spawn(std::vector<std::string> args, const posix_spawn_file_actions_t* actions = nullptr) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    return posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), environ) == 0 ? pid : 0;
+}
+
+void Stop(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+// An X screen of the test's own, which the test can take away from under the program: Xvfb on a
+// free display, with icewm or without a window manager. Commands and programs the test starts
+// meanwhile use it.
+class OwnScreen {
+public:
+    explicit OwnScreen(bool windowManager) : saved_(std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "") {
+        int ends[2];
+        if (pipe(ends) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, ends[0]);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+                      &actions);
+        posix_spawn_file_actions_destroy(&actions);
+        close(ends[1]);
+        std::string number;
+        char c;
+        while (read(ends[0], &c, 1) == 1 && c != '\n') number += c;
+        close(ends[0]);
+        if (number.empty()) return;
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+        if (windowManager) {
+            icewm_ = Spawn({"icewm"});
+            for (int tries = 0; tries < 100 && Output("xprop -root _NET_SUPPORTING_WM_CHECK").find('#') == std::string::npos; ++tries)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        up_ = true;
+    }
+    ~OwnScreen() {
+        Stop(icewm_);
+        Stop(xvfb_);
+        setenv("DISPLAY", saved_.c_str(), 1);
+    }
+    OwnScreen(const OwnScreen&) = delete;
+    OwnScreen& operator=(const OwnScreen&) = delete;
+
+    bool Up() const { return up_; }
+    // The X server goes, as when it crashes or the session's connection is lost.
+    void TakeAway() {
+        Stop(xvfb_);
+        xvfb_ = 0;
+    }
+
+private:
+    std::string saved_;
+    pid_t xvfb_ = 0;
+    pid_t icewm_ = 0;
+    bool up_ = false;
+};
+
+// When its X server goes away, the program ends with the exit code 1, as the platform ends it,
+// and without a crash: idle or just after a press, with and without a window manager.
+TEST(ProgramTest, TheDisplayGoingAwayEndsTheProgramWithExitCodeOne) {
+    const struct {
+        const char* when;
+        bool windowManager;
+        bool pressed;
+    } cases[] = {
+        {"idle, with a window manager", true, false},
+        {"idle, without a window manager", false, false},
+        {"just after a press of 9999, with a window manager", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        OwnScreen screen(c.windowManager);
+        ASSERT_TRUE(screen.Up());
+        RunningProgram program;
+        ASSERT_NE(program.Window(), 0u) << "no window";
+        if (c.pressed) {
+            ASSERT_TRUE(program.Click("NEdit"));
+            ASSERT_TRUE(Shell("xdotool key ctrl+a type 9999"));
+            ASSERT_TRUE(program.Click("Button1"));
+        }
+        screen.TakeAway();
+        EXPECT_EQ(program.ExitCode(), std::optional<int>(1)) << "ended by a signal, or not at all";
+    }
 }
 
 }  // namespace
