@@ -57,6 +57,11 @@ LRESULT CALLBACK FormProc(HWND handle, UINT message, WPARAM wParam, LPARAM lPara
         case WM_DPICHANGED:
             window->DensityChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;
+        case WM_NCDESTROY:
+            // The window's last message: from here on no message reaches the object, whatever
+            // order its members are destroyed in.
+            SetWindowLongPtrW(handle, GWLP_USERDATA, 0);
+            return DefWindowProcW(handle, message, wParam, lParam);
         default:
             return DefWindowProcW(handle, message, wParam, lParam);
     }
