@@ -29,14 +29,14 @@ const TClassInfo& ControlClass(const FormObject& object) {
 // Lengths at the description's density when it names one; the format's default otherwise.
 constexpr int kDefaultPixelsPerInch = 96;
 
-// What a walk over a form's description reads its values in: the description's density and
+// What one load of a form's description reads its values in: the description's density and
 // the form's, the form's handlers, and the references to bind once every control is made.
-class Walk {
+class LoadContext {
 public:
-    Walk(const TForm& form, const FormObject& description, const TEventHandlers& handlers)
+    LoadContext(const TForm& form, const FormObject& description, const TEventHandlers& handlers)
         : context_{DesignPixelsPerInch(description, handlers), form.PixelsPerInch(), handlers, fixups_} {}
-    Walk(const Walk&) = delete;
-    Walk& operator=(const Walk&) = delete;
+    LoadContext(const LoadContext&) = delete;
+    LoadContext& operator=(const LoadContext&) = delete;
 
     const TPropertyValue::Context& Context() const { return context_; }
     void BindReferences(TForm& form) const {
@@ -67,13 +67,13 @@ void SetProperties(TComponent& object, const TClassInfo& info, const FormObject&
     }
 }
 
-bool Sets(const FormObject& description, std::string_view propertyName) {
+bool HasProperty(const FormObject& description, std::string_view propertyName) {
     for (const auto& p : description.properties)
         if (p.name == propertyName) return true;
     return false;
 }
 
-void MakeControl(TForm& form, const FormObject& object, const TPropertyValue::Context& context) {
+void AddDescribedControl(TForm& form, const FormObject& object, const TPropertyValue::Context& context) {
     const String name = FromUtf8(object.name);
     if (form.FindComponent(name)) throw FormDescriptionError(object.line, "a second control named " + object.name);
     if (!object.children.empty())
@@ -90,25 +90,25 @@ void LoadForm(TForm& form, const FormObject& description, const String& classNam
     if (FromUtf8(description.className) != className)
         throw FormDescriptionError(description.line,
                                    "the description is of " + description.className + ", not of " + ToUtf8(className));
-    const Walk walk(form, description, handlers);
+    const LoadContext load(form, description, handlers);
     form.SetName(FromUtf8(description.name));
-    SetProperties(form, TForm::ClassInfo(), description, walk.Context());
-    for (const auto& child : description.children) MakeControl(form, child, walk.Context());
-    walk.BindReferences(form);
+    SetProperties(form, TForm::ClassInfo(), description, load.Context());
+    for (const auto& child : description.children) AddDescribedControl(form, child, load.Context());
+    load.BindReferences(form);
 }
 
 void RescaleForm(TForm& form, const FormObject& description) {
     const TEventHandlers noHandlers;
-    const Walk walk(form, description, noHandlers);
-    SetProperties(form, TForm::ClassInfo(), description, walk.Context(), true);
+    const LoadContext load(form, description, noHandlers);
+    SetProperties(form, TForm::ClassInfo(), description, load.Context(), true);
     for (const auto& child : description.children) {
         auto* control = form.FindComponent<TControl>(FromUtf8(child.name));
-        if (!Sets(child, "Font.Height")) {  // the height it took from the form's font
+        if (!HasProperty(child, "Font.Height")) {  // the height it took from the form's font
             TFont font = control->Font();
             font.Height = form.Font().Height;
             control->SetFont(font);
         }
-        SetProperties(*control, ControlClass(child), child, walk.Context(), true);
+        SetProperties(*control, ControlClass(child), child, load.Context(), true);
     }
 }
 
