@@ -40,6 +40,17 @@ int ErrorLine(const std::string& text) {
     }
 }
 
+// The error reading the text reports; a test failure, and an error of line -1, when it is read.
+FormDescriptionError Refusal(const std::string& text) {
+    try {
+        ParseFormDescription(text);
+    } catch (const FormDescriptionError& e) {
+        return e;
+    }
+    ADD_FAILURE() << "accepted";
+    return FormDescriptionError(-1, "");
+}
+
 TEST(FormDescriptionTest, ReadsObjectsPropertiesAndEveryKindOfValue) {
     const auto form = ParseFormDescription(
         "\xEF\xBB\xBF# a comment\r\n"
@@ -134,16 +145,12 @@ TEST(FormDescriptionTest, MalformedTextNamesTheLineAtFault) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        try {
-            ParseFormDescription(c.text);
-            ADD_FAILURE() << "accepted";
-        } catch (const FormDescriptionError& e) {
-            EXPECT_EQ(e.Line(), c.line) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.saying), std::string::npos) << e.what();
-            if (c.line > 0) {
-                EXPECT_NE(std::string(e.what()).find("line " + std::to_string(c.line) + ":"), std::string::npos)
-                    << e.what();
-            }
+        const FormDescriptionError e = Refusal(c.text);
+        EXPECT_EQ(e.Line(), c.line) << e.what();
+        EXPECT_NE(std::string(e.what()).find(c.saying), std::string::npos) << e.what();
+        if (c.line > 0) {
+            EXPECT_NE(std::string(e.what()).find("line " + std::to_string(c.line) + ":"), std::string::npos)
+                << e.what();
         }
     }
 }
@@ -181,13 +188,9 @@ TEST(FormDescriptionTest, NestingPastTheBoundIsRefusedNamingTheLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 60));
-        try {
-            ParseFormDescription(c.text);
-            ADD_FAILURE() << "accepted";
-        } catch (const FormDescriptionError& e) {
-            EXPECT_EQ(e.Line(), c.line) << e.what();
-            EXPECT_NE(std::string(e.what()).find("nest"), std::string::npos) << e.what();
-        }
+        const FormDescriptionError e = Refusal(c.text);
+        EXPECT_EQ(e.Line(), c.line) << e.what();
+        EXPECT_NE(std::string(e.what()).find("nest"), std::string::npos) << e.what();
     }
 }
 
@@ -234,13 +237,9 @@ TEST(FormDescriptionTest, ManyPropertiesAndADuplicateAtTheEnd) {
 
     // P1 first set on line 5 (the child's P1, line 3, is another object's); set again on the last.
     const int lastLine = 5 + kProperties;
-    try {
-        ParseFormDescription(text + "  P1 = 7\nend\n");
-        ADD_FAILURE() << "accepted";
-    } catch (const FormDescriptionError& e) {
-        EXPECT_EQ(e.Line(), lastLine) << e.what();
-        EXPECT_NE(std::string(e.what()).find("P1 is set twice in F (first on line 5)"), std::string::npos) << e.what();
-    }
+    const FormDescriptionError e = Refusal(text + "  P1 = 7\nend\n");
+    EXPECT_EQ(e.Line(), lastLine) << e.what();
+    EXPECT_NE(std::string(e.what()).find("P1 is set twice in F (first on line 5)"), std::string::npos) << e.what();
 }
 
 // The program's own description, as the build compiles it in.
