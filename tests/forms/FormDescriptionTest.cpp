@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/window/Design.h"
 
 namespace {
 
@@ -244,11 +244,7 @@ TEST(FormDescriptionTest, ManyPropertiesAndADuplicateAtTheEnd) {
 
 // The program's own description, as the build compiles it in.
 TEST(FormDescriptionTest, TheMainWindowsDescriptionIsWellFormed) {
-    std::ifstream file(CALCPI_MAIN_FORM_DESCRIPTION, std::ios::binary);
-    ASSERT_TRUE(file) << CALCPI_MAIN_FORM_DESCRIPTION;
-    std::stringstream text;
-    text << file.rdbuf();
-    const auto form = ParseFormDescription(text.str());
+    const auto form = ParseFormDescription(design::ReadDescriptionFile(CALCPI_MAIN_FORM_DESCRIPTION));
     EXPECT_EQ(form.className, "TCalcPIForm");
     std::vector<std::string> names;
     for (const auto& child : form.children) names.push_back(child.name);
