@@ -40,6 +40,7 @@ private:
 
 // wchar_t is 16 bits on Windows, so the layer's String and Win32's wide strings share code units.
 inline std::wstring Wide(const String& text) { return std::wstring(text.begin(), text.end()); }
+inline String FromWide(const std::wstring& text) { return String(text.begin(), text.end()); }
 String WindowText(HWND window);
 void SetText(HWND window, const String& text);
 
