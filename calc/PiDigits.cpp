@@ -118,12 +118,17 @@ std::vector<int32_t> PiDigitGroups(int32_t count, spigot::Path path) {
     return groups;
 }
 
-rtl::String CalcPIDigits(int32_t count) {
+rtl::String PiDigitsText(const std::vector<int32_t>& groups, int32_t count) {
     if (count < 3) return u"3.14";
 
     rtl::String digits;
-    for (const int32_t group : PiDigitGroups(count)) digits += rtl::FormatNumber(u"0000", group);
+    for (const int32_t group : groups) digits += rtl::FormatNumber(u"0000", group);
     // digits starts with the integer part 3 (the first group is 3141); "3." replaces it. The
     // last group is the extra one and always lies beyond the decimals asked for.
     return u"3." + digits.substr(1, static_cast<size_t>(count));
+}
+
+rtl::String CalcPIDigits(int32_t count) {
+    if (count < 3) return u"3.14";
+    return PiDigitsText(PiDigitGroups(count), count);
 }
