@@ -2,6 +2,7 @@
 // window routes their notifications and paints their colours (Window.cpp).
 #include <stdexcept>
 
+#include "forms/win32/Handles.h"
 #include "forms/win32/Native.h"
 
 namespace forms::win32 {

@@ -1,6 +1,7 @@
 // A form's window on Win32: a top-level window of our own class. It routes its controls'
 // notifications to them, paints their colours, remembers and restores the focus, and hands
 // the close command and Tab to its form.
+#include "forms/win32/Handles.h"
 #include "forms/win32/Native.h"
 
 namespace forms::win32 {

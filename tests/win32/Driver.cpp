@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "forms/Application.h"
+#include "forms/win32/Handles.h"
 #include "forms/win32/Native.h"
 #include "tests/win32/Probe.h"
 
