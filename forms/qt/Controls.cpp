@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include "forms/qt/Native.h"
+#include "forms/qt/Widgets.h"
 
 namespace forms::qt {
 

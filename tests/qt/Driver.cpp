@@ -23,6 +23,7 @@
 
 #include "forms/Application.h"
 #include "forms/qt/Native.h"
+#include "forms/qt/Widgets.h"
 
 namespace driver {
 
