@@ -3,7 +3,7 @@
 # the input field, presses "确定" from the keyboard, waits for the digits and saves the window,
 # frame included, as a PNG (default docs/screenshot-windows.png).
 #
-#   screenshot.sh [OUTPUT.png]
+#   screenshot-windows.sh [OUTPUT.png]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/on-screen.sh
