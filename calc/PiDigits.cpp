@@ -71,13 +71,14 @@ private:
 //         c = c - 14
 //         emit the group e + d div 10000, as four digits;  e = d mod 10000
 //
+// At k = c the step reduces to d = r[c] * 10000, since d starts at 0. The passes run
+// interleaved, on SIMD vectors: see SpigotKernel.h for how and why that changes no value.
+//
 // A group is emitted one pass late, when the next pass's carry (d div 10000) has been added.
 // The last pass's carry is computed from the fewest terms, though, and for a few counts it is
 // one short: the last digit then comes out one too small (for counts 359, 1607, 5167, 7831 and
 // 9983 below 10000). So the routine makes one pass more than the groups it needs, whose
 // carry completes the last needed group, and leaves that extra group's digits unused.
-// (at k = c the step reduces to d = r[c] * 10000, since d starts at 0). The passes run
-// interleaved, on SIMD vectors: see SpigotKernel.h for how and why that changes no value.
 //
 // For a count up to 9999 (at most 35000 places) every intermediate value stays below 2^31:
 // the accumulator entering a place is under about 20000 (each place multiplies it by
@@ -117,12 +118,17 @@ std::vector<int32_t> PiDigitGroups(int32_t count, spigot::Path path) {
     return groups;
 }
 
-rtl::String CalcPIDigits(int32_t count) {
+rtl::String PiDigitsText(const std::vector<int32_t>& groups, int32_t count) {
     if (count < 3) return u"3.14";
 
     rtl::String digits;
-    for (const int32_t group : PiDigitGroups(count)) digits += rtl::FormatNumber(u"0000", group);
+    for (const int32_t group : groups) digits += rtl::FormatNumber(u"0000", group);
     // digits starts with the integer part 3 (the first group is 3141); "3." replaces it. The
     // last group is the extra one and always lies beyond the decimals asked for.
     return u"3." + digits.substr(1, static_cast<size_t>(count));
+}
+
+rtl::String CalcPIDigits(int32_t count) {
+    if (count < 3) return u"3.14";
+    return PiDigitsText(PiDigitGroups(count), count);
 }

@@ -18,3 +18,6 @@ rtl::String CalcPIDigits(int32_t count);
 // can check the groups themselves (each must stay below 10000 to be a four-digit group) on
 // every path.
 std::vector<int32_t> PiDigitGroups(int32_t count, spigot::Path path = spigot::Best());
+
+// The text CalcPIDigits returns, from the groups the spigot released for `count`.
+rtl::String PiDigitsText(const std::vector<int32_t>& groups, int32_t count);

@@ -1,6 +1,6 @@
 #include "calc/PlainPiDigits.h"
 
-#include "rtl/Format.h"
+#include "calc/PiDigits.h"
 
 std::vector<int32_t> PlainPiDigitGroups(int32_t count) {
     int32_t c = 14 * (count / 4 + 2);  // one pass more than groups needed, as CalcPIDigits does
@@ -23,9 +23,4 @@ std::vector<int32_t> PlainPiDigitGroups(int32_t count) {
     return groups;
 }
 
-rtl::String PlainPiDigits(int32_t count) {
-    rtl::String digits;
-    for (const int32_t group : PlainPiDigitGroups(count)) digits += rtl::FormatNumber(u"0000", group);
-    if (count < 3) return u"3.14";
-    return u"3." + digits.substr(1, static_cast<size_t>(count));
-}
+rtl::String PlainPiDigits(int32_t count) { return PiDigitsText(PlainPiDigitGroups(count), count); }

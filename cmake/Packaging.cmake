@@ -1,5 +1,6 @@
 # The downloads, made by CPack from the install rules: a Debian package of the native program
-# (its rules in res/linux/) and a zip of the Windows program (its rules below).
+# (its rules in res/linux/) and a zip of the Windows program (its rules below, its read-me in
+# res/windows/).
 # `cmake --build <build dir> --target packages` builds what they hold and puts them in
 # <build dir>/packages; scripts/package.sh does it for both.
 if(NOT WIN32 AND NOT CALCPI_QT)
@@ -24,7 +25,7 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP)
   target_link_options(CalcPI PRIVATE -s)
   configure_file(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
-  configure_file(${PROJECT_SOURCE_DIR}/res/ReadMe.txt ReadMe.txt @ONLY NEWLINE_STYLE CRLF)
+  configure_file(${PROJECT_SOURCE_DIR}/res/windows/ReadMe.txt ReadMe.txt @ONLY NEWLINE_STYLE CRLF)
   install(TARGETS CalcPI RUNTIME DESTINATION .)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt ${CMAKE_CURRENT_BINARY_DIR}/ReadMe.txt DESTINATION .)
 else()

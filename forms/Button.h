@@ -18,7 +18,8 @@ public:
     // Raises OnClick, as a click would.
     void Click();
 
-    // Caption and OnClick.
+    // The properties a description may set on this class, and its base class: listed once,
+    // in the definition (Button.cpp).
     static const TClassInfo& ClassInfo();
 };
 

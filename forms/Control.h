@@ -45,7 +45,8 @@ public:
     // The platform's control.
     backend::Control& Native() const { return *native_; }
 
-    // Left, Top, Width, Height, TabOrder and the font's properties.
+    // The properties a description may set on any control: listed once, in the definition
+    // (Control.cpp).
     static const TClassInfo& ClassInfo();
 
 protected:

@@ -16,7 +16,8 @@ public:
     int MaxLength() const { return maxLength_; }
     void SetMaxLength(int maxLength);
 
-    // Text and MaxLength.
+    // The properties a description may set on this class, and its base class: listed once,
+    // in the definition (Edit.cpp).
     static const TClassInfo& ClassInfo();
 
 private:

@@ -63,8 +63,7 @@ public:
     // The platform's window.
     backend::Window& Native() const { return *window_; }
 
-    // Caption, BorderStyle, Position, ClientWidth, ClientHeight, Color, PixelsPerInch and the
-    // font's properties.
+    // The properties a description may set on a form: listed once, in the definition (Form.cpp).
     static const TClassInfo& ClassInfo();
 
 protected:

@@ -29,14 +29,14 @@ const TClassInfo& ControlClass(const FormObject& object) {
 // Lengths at the description's density when it names one; the format's default otherwise.
 constexpr int kDefaultPixelsPerInch = 96;
 
-// What a walk over a form's description reads its values in: the description's density and
+// What one load of a form's description reads its values in: the description's density and
 // the form's, the form's handlers, and the references to bind once every control is made.
-class Walk {
+class LoadContext {
 public:
-    Walk(const TForm& form, const FormObject& description, const TEventHandlers& handlers)
+    LoadContext(const TForm& form, const FormObject& description, const TEventHandlers& handlers)
         : context_{DesignPixelsPerInch(description, handlers), form.PixelsPerInch(), handlers, fixups_} {}
-    Walk(const Walk&) = delete;
-    Walk& operator=(const Walk&) = delete;
+    LoadContext(const LoadContext&) = delete;
+    LoadContext& operator=(const LoadContext&) = delete;
 
     const TPropertyValue::Context& Context() const { return context_; }
     void BindReferences(TForm& form) const {
@@ -67,13 +67,13 @@ void SetProperties(TComponent& object, const TClassInfo& info, const FormObject&
     }
 }
 
-bool Sets(const FormObject& description, std::string_view propertyName) {
+bool HasProperty(const FormObject& description, std::string_view propertyName) {
     for (const auto& p : description.properties)
         if (p.name == propertyName) return true;
     return false;
 }
 
-void MakeControl(TForm& form, const FormObject& object, const TPropertyValue::Context& context) {
+void AddDescribedControl(TForm& form, const FormObject& object, const TPropertyValue::Context& context) {
     const String name = FromUtf8(object.name);
     if (form.FindComponent(name)) throw FormDescriptionError(object.line, "a second control named " + object.name);
     if (!object.children.empty())
@@ -86,112 +86,30 @@ void MakeControl(TForm& form, const FormObject& object, const TPropertyValue::Co
 
 }  // namespace
 
-int64_t ScaleLength(int64_t value, int to, int from) {
-    const int64_t product = value * to;
-    const int64_t half = from / 2;
-    return product >= 0 ? (product + half) / from : (product - half) / from;
-}
-
 void LoadForm(TForm& form, const FormObject& description, const String& className, const TEventHandlers& handlers) {
     if (FromUtf8(description.className) != className)
         throw FormDescriptionError(description.line,
                                    "the description is of " + description.className + ", not of " + ToUtf8(className));
-    const Walk walk(form, description, handlers);
+    const LoadContext load(form, description, handlers);
     form.SetName(FromUtf8(description.name));
-    SetProperties(form, TForm::ClassInfo(), description, walk.Context());
-    for (const auto& child : description.children) MakeControl(form, child, walk.Context());
-    walk.BindReferences(form);
+    SetProperties(form, TForm::ClassInfo(), description, load.Context());
+    for (const auto& child : description.children) AddDescribedControl(form, child, load.Context());
+    load.BindReferences(form);
 }
 
 void RescaleForm(TForm& form, const FormObject& description) {
     const TEventHandlers noHandlers;
-    const Walk walk(form, description, noHandlers);
-    SetProperties(form, TForm::ClassInfo(), description, walk.Context(), true);
+    const LoadContext load(form, description, noHandlers);
+    SetProperties(form, TForm::ClassInfo(), description, load.Context(), true);
     for (const auto& child : description.children) {
         auto* control = form.FindComponent<TControl>(FromUtf8(child.name));
-        if (!Sets(child, "Font.Height")) {  // the height it took from the form's font
+        if (!HasProperty(child, "Font.Height")) {  // the height it took from the form's font
             TFont font = control->Font();
             font.Height = form.Font().Height;
             control->SetFont(font);
         }
-        SetProperties(*control, ControlClass(child), child, walk.Context(), true);
+        SetProperties(*control, ControlClass(child), child, load.Context(), true);
     }
-}
-
-// What TPropertyValue reads.
-
-void TPropertyValue::Fail(const std::string& message) const {
-    throw FormDescriptionError(property_.line, property_.name + ": " + message);
-}
-
-void TPropertyValue::Expect(FormValue::Kind kind, const char* what) const {
-    if (property_.value.kind != kind) Fail(std::string("expected ") + what);
-}
-
-// Window systems keep coordinates in 16 bits (X11's protocol does; Win32 clips there too).
-constexpr int64_t kCoordinateLimit = 32767;
-
-int TPropertyValue::Scaled(int64_t min, int64_t max) const {
-    Expect(FormValue::Kind::Integer, "an integer");
-    const int64_t value = property_.value.integer;
-    const int64_t scaled = ScaleLength(value, context_.pixelsPerInch, context_.designPixelsPerInch);
-    if (value < min || value > max || scaled < min || scaled > max)
-        Fail("must lie within " + std::to_string(min) + " to " + std::to_string(max) + " pixels, at the design's density and at the screen's");
-    return static_cast<int>(scaled);
-}
-
-int TPropertyValue::Position() const { return Scaled(-kCoordinateLimit - 1, kCoordinateLimit); }
-
-int TPropertyValue::Size() const { return Scaled(0, kCoordinateLimit); }
-
-int TPropertyValue::FontHeight() const {
-    const int height = Scaled(-kCoordinateLimit, kCoordinateLimit);
-    if (height == 0) Fail("the font needs a height");
-    return height;
-}
-
-int32_t TPropertyValue::Integer(int32_t min, int32_t max) const {
-    Expect(FormValue::Kind::Integer, "an integer");
-    const int32_t value = property_.value.integer;
-    if (value < min) Fail("must be at least " + std::to_string(min));
-    if (value > max) Fail("must be at most " + std::to_string(max));
-    return value;
-}
-
-const String& TPropertyValue::Text() const {
-    Expect(FormValue::Kind::Text, "a string in double quotes");
-    return property_.value.text;
-}
-
-bool TPropertyValue::Bool() const {
-    const FormValue& value = property_.value;
-    if (value.kind == FormValue::Kind::Identifier && (value.text == u"true" || value.text == u"false"))
-        return value.text == u"true";
-    Fail("expected one of true, false");
-}
-
-std::vector<String> TPropertyValue::Texts() const {
-    Expect(FormValue::Kind::List, "a list of strings in brackets");
-    std::vector<String> texts;
-    for (const auto& item : property_.value.items) {
-        if (item.kind != FormValue::Kind::Text) Fail("every line must be a string in double quotes");
-        texts.push_back(item.text);
-    }
-    return texts;
-}
-
-TNotifyEvent TPropertyValue::Handler() const {
-    Expect(FormValue::Kind::Identifier, "the name of a handler");
-    for (const auto& [name, handler] : context_.handlers)
-        if (name == property_.value.text) return handler;
-    Fail("the form has no handler named " + ToUtf8(property_.value.text));
-}
-
-const TPropertyInfo* TClassInfo::FindProperty(std::string_view propertyName) const {
-    for (const TClassInfo* info = this; info; info = info->base)
-        for (const auto& property : info->properties)
-            if (property.name == propertyName) return &property;
-    return nullptr;
 }
 
 }  // namespace forms

@@ -19,8 +19,4 @@ void LoadForm(TForm& form, const FormObject& description, const String& classNam
 // and font height again from the design's, so that no error builds up from move to move.
 void RescaleForm(TForm& form, const FormObject& description);
 
-// value * to / from, rounded half away from zero: how lengths follow the screen's density.
-// Exact in 64 bits for any 32-bit value and densities.
-int64_t ScaleLength(int64_t value, int to, int from);
-
 }  // namespace forms

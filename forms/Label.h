@@ -24,7 +24,8 @@ public:
     void SetBounds(int left, int top, int width, int height) override;
     void SetFont(const TFont& font) override;
 
-    // Caption, AutoSize and FocusControl.
+    // The properties a description may set on this class, and its base class: listed once,
+    // in the definition (Label.cpp).
     static const TClassInfo& ClassInfo();
 
 private:

@@ -22,7 +22,8 @@ public:
     TScrollStyle ScrollBars() const { return scrollBars_; }
     void SetScrollBars(TScrollStyle scrollBars);
 
-    // Lines, ReadOnly and ScrollBars.
+    // The properties a description may set on this class, and its base class: listed once,
+    // in the definition (Memo.cpp).
     static const TClassInfo& ClassInfo();
 
 private:

@@ -7,9 +7,7 @@
 #   measure-linux.sh [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/form.sh
+source scripts/on-screen.sh
 runs="${1:-7}"
-bash scripts/setup.sh
-cmake --preset linux >/dev/null
-cmake --build --preset linux --target window_timings
+build_for linux window_timings
 QT_FONT_DPI="$(form_value PixelsPerInch)" bash scripts/with-display.sh build/linux/tests/qt/window_timings "$runs"

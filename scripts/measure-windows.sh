@@ -6,11 +6,9 @@
 #   measure-windows.sh [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/form.sh
+source scripts/on-screen.sh
 runs="${1:-7}"
-bash scripts/setup.sh
-cmake --preset windows >/dev/null
-cmake --build --preset windows --target CalcPI window_timings
+build_for windows CalcPI window_timings
 
 launch_from_linux() {
     local runs="$1" times=()
@@ -23,15 +21,10 @@ launch_from_linux() {
         end="$(date +%s.%N)"
         times+=("$(awk -v start="$start" -v end="$end" 'BEGIN { print end - start }')")
         echo "run $run: wine CalcPI.exe to window shown $(printf '%.2f' "${times[-1]}") s"
-        xdotool windowfocus --sync "$window" && xdotool key alt+F4 || true
-        wait "$program" || true
+        close_window "$window" "$program"
     done
     printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {m = NR % 2 ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2;
         printf "median of %d: wine CalcPI.exe to window shown %.2f s\n", NR, m}'
     bash scripts/wine-run.sh build/windows/tests/win32/window_timings.exe "$runs"
 }
-# The window's name from the form description, for the function run in a shell of its own.
-window_name="$(form_caption_pattern)"
-export window_name
-export -f launch_from_linux
-bash scripts/with-display.sh bash -c 'launch_from_linux "$0"' "$runs"
+on_virtual_screen launch_from_linux "$runs"

@@ -7,13 +7,9 @@
 #   screenshot-linux.sh [OUTPUT.png]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/x11-frame.sh
-source scripts/form.sh
+source scripts/on-screen.sh
 output="${1:-docs/screenshot-linux.png}"
-bash scripts/setup.sh
-
-cmake --preset linux >/dev/null
-cmake --build --preset linux --target CalcPI
+build_for linux CalcPI
 mkdir -p "$(dirname "$output")"
 
 photograph() {
@@ -24,22 +20,13 @@ photograph() {
     window="$(xdotool search --sync --onlyvisible --pid "$program" --name "$window_name" | head -1)"
     frame="$(frame_of "$window")"
     sleep 1
-    xdotool windowfocus --sync "$window"
-
-    # The input field has the focus with its text selected: typing replaces it. Tab then
-    # reaches "确定", and the space bar presses it; the digits are there when the key returns.
-    xdotool type --delay 100 9999
-    xdotool key Tab space
-    sleep 2
+    ask_for_9999 "$window"
+    sleep 2  # the digits are there when the key returns; this lets them be painted
     import -window "$frame" "$output"
-    xdotool windowfocus --sync "$window" && xdotool key alt+F4 || true
-    wait "$program" || true
+    close_window "$window" "$program"
     echo "saved $output"
 }
-# The window's name and design density from the form description, for the function run in a
-# shell of its own.
-window_name="$(form_caption_pattern)"
+# The design density from the form description, for the function run in a shell of its own.
 design_dpi="$(form_value PixelsPerInch)"
-export window_name design_dpi
-export -f photograph frame_of
-bash scripts/with-display.sh bash -c 'photograph "$0"' "$output"
+export design_dpi
+on_virtual_screen photograph "$output"

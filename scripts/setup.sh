@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages what a task needs. Safe to run again: apt-get only asks the
-# network when something is missing.
+# network when something is missing. The installation alone runs as root: for a user who is
+# not, through sudo, so that what they build and run stays theirs.
 #
 #   setup.sh        everything: building, running and testing both programs, and their packages
 #   setup.sh run    building and running the native Linux program alone (scripts/run.sh)
@@ -41,20 +42,30 @@ case "${1:-all}" in
     ;;
 esac
 
+as_root() {
+  if ((EUID == 0)); then
+    "$@"
+  elif command -v sudo >/dev/null; then
+    sudo "$@"
+  else
+    echo "setup.sh: installing needs root, and there is no sudo: run this script as root once" >&2
+    exit 1
+  fi
+}
+
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
 done
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends "${missing[@]}"
+  as_root apt-get update -q
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
 # The form description reader's test reads names under a single-byte locale in which the bytes
 # 0x80-0xFF are letters, as the Qt backend may set from the environment.
 if [[ "${1:-all}" == all ]] && ! locale -a | grep -qx 'tr_TR.iso88599'; then
   echo "Making the locale tr_TR.ISO-8859-9"
-  localedef -i tr_TR -f ISO-8859-9 tr_TR.ISO-8859-9
+  as_root localedef -i tr_TR -f ISO-8859-9 tr_TR.ISO-8859-9
 fi

@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Runs a command on a virtual screen of its own: a fresh Xvfb (1280 x 1024) on a free display
-# with the icewm window manager, so that windows get frames as on a desktop. Afterwards the
-# Wine servers of the build tree's prefixes are let finish before the screen goes away.
+# with the icewm window manager, so that windows get frames as on a desktop, and a runtime folder
+# of its own (XDG_RUNTIME_DIR: Qt warns without one, and the caller's may belong to another
+# screen). Afterwards the Wine servers of the build tree's prefixes are let finish before the
+# screen goes away.
 #
 #   with-display.sh COMMAND [ARGUMENTS...]
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
+
+# mktemp makes it private to the user, as the runtime folder must be.
+XDG_RUNTIME_DIR="$(mktemp -d)"
+export XDG_RUNTIME_DIR
 
 display_file="$(mktemp)"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
@@ -39,6 +45,7 @@ finish() {
             sleep 0.1
         done
     done
+    rm -rf "$XDG_RUNTIME_DIR"
 }
 trap finish EXIT
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "forms/qt/Native.h"
+#include "forms/qt/Widgets.h"
 
 namespace forms::qt {
 

@@ -1,7 +1,7 @@
 #pragma once
-// What the Qt backend's sources share: texts between the layer's String and QString, fonts,
-// colours, and the native widgets behind forms and controls (WindowOf and WidgetOf, for tests
-// that drive and read them).
+// What the Qt backend's sources share: texts between the layer's String and QString, fonts and
+// colours (Native.cpp), and the backend's controls and form window. The native widgets behind
+// the layer's forms and controls, for tests that drive and read them: Widgets.h.
 
 #include <QPalette>
 #include <QString>
@@ -11,8 +11,6 @@
 #include <memory>
 
 #include "forms/Backend.h"
-#include "forms/Control.h"
-#include "forms/Form.h"
 
 class QFont;
 
@@ -28,6 +26,11 @@ inline String FromQString(const QString& text) {
 
 // The system colour of a role in the application's palette.
 QColor SystemColor(TColor color);
+
+// Makes the faces the forms name available under their names: loads faces Debian keeps out of
+// the system's font configuration, and substitutes installed families for the others. Called
+// once the application is made.
+void InstallFaces();
 
 // The native font for a font as a control asks for it: the face resolved to an installed family
 // (see InstallFaces), a negative height taken as the pixel height of the characters without
@@ -75,6 +78,7 @@ public:
     void Hide() override { hide(); }
     backend::Control* FocusedControl() const override;
     void SetTabOrder(const std::vector<backend::Control*>& order) override;
+    // The makers of controls: in Controls.cpp, beside the controls they make.
     std::unique_ptr<backend::Label> NewLabel() override;
     std::unique_ptr<backend::Edit> NewEdit() override;
     std::unique_ptr<backend::Button> NewButton(std::function<void()> clicked) override;
@@ -92,9 +96,5 @@ private:
     backend::WindowEvents& events_;
     bool centrePending_ = false;      // centred before the window manager had framed the window
 };
-
-// The native widgets behind a form and a control: for tests that drive and read them.
-QWidget* WindowOf(const TForm& form);
-QWidget* WidgetOf(const TControl& control);
 
 }  // namespace forms::qt

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "forms/qt/Native.h"
+#include "forms/qt/Widgets.h"
 
 namespace forms::qt {
 

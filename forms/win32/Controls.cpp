@@ -1,5 +1,6 @@
 // The Win32 controls: child windows of the system's classes (STATIC, EDIT, BUTTON). The form's
 // window routes their notifications and paints their colours (Window.cpp).
+#include "forms/win32/Handles.h"
 #include "forms/win32/Native.h"
 
 #include <commctrl.h>

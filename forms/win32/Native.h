@@ -1,7 +1,8 @@
 #pragma once
 // What the Win32 backend's sources share: handles owned through RAII, text between the
-// layer's UTF-16 strings and Win32's wide strings, colours and fonts, and the native windows
-// behind forms and controls (HandleOf, for tests that drive and read them).
+// layer's UTF-16 strings and Win32's wide strings, colours and fonts (Native.cpp), and the
+// backend's controls and form window. The native windows behind the layer's forms and controls,
+// for tests that drive and read them: Handles.h.
 
 #include <windows.h>
 
@@ -10,8 +11,6 @@
 #include <type_traits>
 
 #include "forms/Backend.h"
-#include "forms/Control.h"
-#include "forms/Form.h"
 
 namespace forms::win32 {
 
@@ -40,6 +39,7 @@ private:
 
 // wchar_t is 16 bits on Windows, so the layer's String and Win32's wide strings share code units.
 inline std::wstring Wide(const String& text) { return std::wstring(text.begin(), text.end()); }
+inline String FromWide(const std::wstring& text) { return String(text.begin(), text.end()); }
 String WindowText(HWND window);
 void SetText(HWND window, const String& text);
 
@@ -126,6 +126,7 @@ public:
     void Hide() override;
     backend::Control* FocusedControl() const override;
     void SetTabOrder(const std::vector<backend::Control*>&) override {}  // Tab goes through the form
+    // The makers of controls: in Controls.cpp, beside the controls they make.
     std::unique_ptr<backend::Label> NewLabel() override;
     std::unique_ptr<backend::Edit> NewEdit() override;
     std::unique_ptr<backend::Button> NewButton(std::function<void()> clicked) override;
@@ -148,9 +149,5 @@ void Clicked(HWND button);
 // Keyboard handling the form does before a message is dispatched (Tab moves the focus);
 // true when the message has been dealt with.
 bool PreTranslateMessage(const MSG& message);
-
-// The native windows behind a form and a control: for tests that drive and read them.
-HWND HandleOf(const TForm& form);
-HWND HandleOf(const TControl& control);
 
 }  // namespace forms::win32

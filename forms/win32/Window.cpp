@@ -1,6 +1,7 @@
 // A form's window on Win32: a top-level window of our own class. It routes its controls'
 // notifications to them, paints their colours, remembers and restores the focus, and hands
 // the close command and Tab to its form.
+#include "forms/win32/Handles.h"
 #include "forms/win32/Native.h"
 
 namespace forms::win32 {
@@ -57,6 +58,11 @@ LRESULT CALLBACK FormProc(HWND handle, UINT message, WPARAM wParam, LPARAM lPara
         case WM_DPICHANGED:
             window->DensityChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;
+        case WM_NCDESTROY:
+            // The window's last message: from here on no message reaches the object, whatever
+            // order its members are destroyed in.
+            SetWindowLongPtrW(handle, GWLP_USERDATA, 0);
+            return DefWindowProcW(handle, message, wParam, lParam);
         default:
             return DefWindowProcW(handle, message, wParam, lParam);
     }

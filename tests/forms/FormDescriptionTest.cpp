@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/window/Design.h"
 
 namespace {
 
@@ -38,6 +38,17 @@ int ErrorLine(const std::string& text) {
     } catch (const FormDescriptionError& e) {
         return e.Line();
     }
+}
+
+// The error reading the text reports; a test failure, and an error of line -1, when it is read.
+FormDescriptionError Refusal(const std::string& text) {
+    try {
+        ParseFormDescription(text);
+    } catch (const FormDescriptionError& e) {
+        return e;
+    }
+    ADD_FAILURE() << "accepted";
+    return FormDescriptionError(-1, "");
 }
 
 TEST(FormDescriptionTest, ReadsObjectsPropertiesAndEveryKindOfValue) {
@@ -134,16 +145,12 @@ TEST(FormDescriptionTest, MalformedTextNamesTheLineAtFault) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        try {
-            ParseFormDescription(c.text);
-            ADD_FAILURE() << "accepted";
-        } catch (const FormDescriptionError& e) {
-            EXPECT_EQ(e.Line(), c.line) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.saying), std::string::npos) << e.what();
-            if (c.line > 0) {
-                EXPECT_NE(std::string(e.what()).find("line " + std::to_string(c.line) + ":"), std::string::npos)
-                    << e.what();
-            }
+        const FormDescriptionError e = Refusal(c.text);
+        EXPECT_EQ(e.Line(), c.line) << e.what();
+        EXPECT_NE(std::string(e.what()).find(c.saying), std::string::npos) << e.what();
+        if (c.line > 0) {
+            EXPECT_NE(std::string(e.what()).find("line " + std::to_string(c.line) + ":"), std::string::npos)
+                << e.what();
         }
     }
 }
@@ -181,13 +188,9 @@ TEST(FormDescriptionTest, NestingPastTheBoundIsRefusedNamingTheLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 60));
-        try {
-            ParseFormDescription(c.text);
-            ADD_FAILURE() << "accepted";
-        } catch (const FormDescriptionError& e) {
-            EXPECT_EQ(e.Line(), c.line) << e.what();
-            EXPECT_NE(std::string(e.what()).find("nest"), std::string::npos) << e.what();
-        }
+        const FormDescriptionError e = Refusal(c.text);
+        EXPECT_EQ(e.Line(), c.line) << e.what();
+        EXPECT_NE(std::string(e.what()).find("nest"), std::string::npos) << e.what();
     }
 }
 
@@ -234,22 +237,14 @@ TEST(FormDescriptionTest, ManyPropertiesAndADuplicateAtTheEnd) {
 
     // P1 first set on line 5 (the child's P1, line 3, is another object's); set again on the last.
     const int lastLine = 5 + kProperties;
-    try {
-        ParseFormDescription(text + "  P1 = 7\nend\n");
-        ADD_FAILURE() << "accepted";
-    } catch (const FormDescriptionError& e) {
-        EXPECT_EQ(e.Line(), lastLine) << e.what();
-        EXPECT_NE(std::string(e.what()).find("P1 is set twice in F (first on line 5)"), std::string::npos) << e.what();
-    }
+    const FormDescriptionError e = Refusal(text + "  P1 = 7\nend\n");
+    EXPECT_EQ(e.Line(), lastLine) << e.what();
+    EXPECT_NE(std::string(e.what()).find("P1 is set twice in F (first on line 5)"), std::string::npos) << e.what();
 }
 
 // The program's own description, as the build compiles it in.
 TEST(FormDescriptionTest, TheMainWindowsDescriptionIsWellFormed) {
-    std::ifstream file(CALCPI_MAIN_FORM_DESCRIPTION, std::ios::binary);
-    ASSERT_TRUE(file) << CALCPI_MAIN_FORM_DESCRIPTION;
-    std::stringstream text;
-    text << file.rdbuf();
-    const auto form = ParseFormDescription(text.str());
+    const auto form = ParseFormDescription(design::ReadDescriptionFile(CALCPI_MAIN_FORM_DESCRIPTION));
     EXPECT_EQ(form.className, "TCalcPIForm");
     std::vector<std::string> names;
     for (const auto& child : form.children) names.push_back(child.name);

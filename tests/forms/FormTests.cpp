@@ -3,12 +3,10 @@
 // in handlers and the application's run.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "forms/Application.h"
 #include "forms/Button.h"
@@ -18,6 +16,7 @@
 #include "forms/Label.h"
 #include "forms/Memo.h"
 #include "tests/headless/Headless.h"
+#include "tests/window/Design.h"
 
 namespace {
 
@@ -74,58 +73,49 @@ protected:
     }
 };
 
-// The program's own window: every length from its description, scaled once to the screen.
-std::string MainFormDescription() {
-    std::ifstream file(CALCPI_MAIN_FORM_DESCRIPTION, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-int IntegerProperty(const forms::FormObject& object, const std::string& name) {
-    for (const auto& p : object.properties)
-        if (p.name == name) return p.value.integer;
-    ADD_FAILURE() << object.name << " has no " << name;
-    return 0;
+// The program's own window as designed: every length from its description, scaled once to the
+// screen.
+const design::Design& MainFormDesign() {
+    static const design::Design designed(design::ReadDescriptionFile(CALCPI_MAIN_FORM_DESCRIPTION));
+    return designed;
 }
 
 // Every length and font height of the form as its description gives them, scaled once to dpi.
-void ExpectLayoutAt(const TTestForm& form, const forms::FormObject& design, int dpi) {
+void ExpectLayoutAt(const TTestForm& form, const design::Design& designed, int dpi) {
     SCOPED_TRACE("at " + std::to_string(dpi) + " dpi");
-    const int designDpi = IntegerProperty(design, "PixelsPerInch");
-    auto scaled = [&](int length) { return static_cast<int>(std::lround(length * dpi / double(designDpi))); };
+    auto scaled = [&](const forms::FormObject& object, std::string_view length) {
+        return designed.Scaled(design::Integer(object, length), dpi);
+    };
     EXPECT_EQ(form.PixelsPerInch(), dpi);
-    EXPECT_EQ(form.ClientWidth(), scaled(IntegerProperty(design, "ClientWidth")));
-    EXPECT_EQ(form.ClientHeight(), scaled(IntegerProperty(design, "ClientHeight")));
-    for (const auto& object : design.children) {
+    EXPECT_EQ(form.ClientWidth(), scaled(designed.Form(), "ClientWidth"));
+    EXPECT_EQ(form.ClientHeight(), scaled(designed.Form(), "ClientHeight"));
+    for (const auto& object : designed.Form().children) {
         SCOPED_TRACE(object.name);
         auto* control = form.FindComponent<TControl>(rtl::FromUtf8(object.name));
-        EXPECT_EQ(control->Left(), scaled(IntegerProperty(object, "Left")));
-        EXPECT_EQ(control->Top(), scaled(IntegerProperty(object, "Top")));
-        EXPECT_EQ(control->Font().Height, scaled(IntegerProperty(object, "Font.Height")));
+        EXPECT_EQ(control->Left(), scaled(object, "Left"));
+        EXPECT_EQ(control->Top(), scaled(object, "Top"));
+        EXPECT_EQ(control->Font().Height, scaled(object, "Font.Height"));
         EXPECT_EQ(NativeOf(*control).font, control->Font());
         if (object.className == "TLabel") continue;  // labels size themselves (below)
-        EXPECT_EQ(control->Width(), scaled(IntegerProperty(object, "Width")));
-        EXPECT_EQ(control->Height(), scaled(IntegerProperty(object, "Height")));
+        EXPECT_EQ(control->Width(), scaled(object, "Width"));
+        EXPECT_EQ(control->Height(), scaled(object, "Height"));
     }
 }
 
 // The program's own window, as a TTestForm.
 std::string MainFormAsTestForm() {
-    std::string text = MainFormDescription();
+    std::string text = design::ReadDescriptionFile(CALCPI_MAIN_FORM_DESCRIPTION);
     return text.replace(text.find("TCalcPIForm"), 11, "TTestForm");
 }
 
 TEST_F(FormTest, TheMainWindowsLayoutIsScaledOnceToTheScreen) {
-    const forms::FormObject design = forms::ParseFormDescription(MainFormDescription());
     for (int dpi : {96, 120, 144, 168}) {
         Screen().pixelsPerInch = dpi;
-        ExpectLayoutAt(*Make(MainFormAsTestForm()), design, dpi);
+        ExpectLayoutAt(*Make(MainFormAsTestForm()), MainFormDesign(), dpi);
     }
 }
 
 TEST_F(FormTest, MovedToAScreenOfAnotherDensityTheFormIsLaidOutAsIfMadeThere) {
-    const forms::FormObject design = forms::ParseFormDescription(MainFormDescription());
     Screen().pixelsPerInch = 120;
     auto form = Make(MainFormAsTestForm());
     auto* input = form->FindComponent<forms::TEdit>(u"NEdit");
@@ -133,7 +123,7 @@ TEST_F(FormTest, MovedToAScreenOfAnotherDensityTheFormIsLaidOutAsIfMadeThere) {
     // 144 -> 96 -> 168 -> 120: each from the design, so nothing drifts on the way back.
     for (int dpi : {144, 96, 168, 120}) {
         WindowOf(*form).MoveToScreenOf(dpi);
-        ExpectLayoutAt(*form, design, dpi);
+        ExpectLayoutAt(*form, MainFormDesign(), dpi);
     }
     EXPECT_EQ(input->Text(), u"77");  // what the user typed stays
     EXPECT_TRUE(Screen().errors.empty());

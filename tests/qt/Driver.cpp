@@ -23,17 +23,14 @@
 
 #include "forms/Application.h"
 #include "forms/qt/Native.h"
+#include "forms/qt/Widgets.h"
 
 namespace driver {
 
 namespace {
 
-QString ToQ(const String& text) {
-    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
-}
-String FromQ(const QString& text) {
-    return String(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
-}
+using forms::qt::FromQString;
+using forms::qt::ToQString;
 
 QWidget* Widget(const forms::TControl& control) { return forms::qt::WidgetOf(control); }
 template <class T>
@@ -57,7 +54,7 @@ bool ShowAndActivate(forms::TForm& form) {
 void ProcessEvents() { forms::Application->ProcessMessages(); }
 
 std::string FormDescription(const String& className) {
-    QFile file(":/forms/" + ToQ(className));
+    QFile file(":/forms/" + ToQString(className));
     if (!file.open(QIODevice::ReadOnly)) return {};
     return file.readAll().toStdString();
 }
@@ -69,10 +66,10 @@ void Type(const forms::TControl& control, const String& characters) {
         const bool pair = QChar::isHighSurrogate(characters[i]) && i + 1 < characters.size() &&
                           QChar::isLowSurrogate(characters[i + 1]);
         if (!pair) {
-            QTest::keyClicks(Widget(control), ToQ(characters.substr(i, 1)));
+            QTest::keyClicks(Widget(control), ToQString(characters.substr(i, 1)));
             continue;
         }
-        QTest::sendKeyEvent(QTest::Click, Widget(control), Qt::Key_unknown, ToQ(characters.substr(i, 2)), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, Widget(control), Qt::Key_unknown, ToQString(characters.substr(i, 2)), Qt::NoModifier);
         ++i;
     }
 }
@@ -107,7 +104,7 @@ MessageBoxSeen ClickAndCloseMessageBox(const forms::TControl& button) {
     auto* poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, [&seen, poll] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            seen = {true, FromQ(box->text()), FromQ(box->windowTitle()), box->icon() == QMessageBox::Critical};
+            seen = {true, FromQString(box->text()), FromQString(box->windowTitle()), box->icon() == QMessageBox::Critical};
             box->accept();
             poll->deleteLater();
         }
@@ -129,22 +126,22 @@ bool LeaveAndComeBack(const forms::TForm& form) {
     return QTest::qWaitForWindowActive(Window(form));
 }
 
-void PutOnClipboard(const String& text) { QGuiApplication::clipboard()->setText(ToQ(text)); }
-String ClipboardText() { return FromQ(QGuiApplication::clipboard()->text()); }
+void PutOnClipboard(const String& text) { QGuiApplication::clipboard()->setText(ToQString(text)); }
+String ClipboardText() { return FromQString(QGuiApplication::clipboard()->text()); }
 
-String Caption(const forms::TForm& form) { return FromQ(Window(form)->windowTitle()); }
+String Caption(const forms::TForm& form) { return FromQString(Window(form)->windowTitle()); }
 
 String Text(const forms::TControl& control) {
-    if (auto* edit = Widget<QLineEdit>(control)) return FromQ(edit->text());
-    if (auto* memo = Widget<QPlainTextEdit>(control)) return FromQ(memo->toPlainText());
-    if (auto* label = Widget<QLabel>(control)) return FromQ(label->text());
-    if (auto* button = Widget<QAbstractButton>(control)) return FromQ(button->text());
+    if (auto* edit = Widget<QLineEdit>(control)) return FromQString(edit->text());
+    if (auto* memo = Widget<QPlainTextEdit>(control)) return FromQString(memo->toPlainText());
+    if (auto* label = Widget<QLabel>(control)) return FromQString(label->text());
+    if (auto* button = Widget<QAbstractButton>(control)) return FromQString(button->text());
     return u"(a control without text)";
 }
 
 String LineBreak() { return u"\n"; }
 
-String SelectedText(const forms::TControl& edit) { return FromQ(Widget<QLineEdit>(edit)->selectedText()); }
+String SelectedText(const forms::TControl& edit) { return FromQString(Widget<QLineEdit>(edit)->selectedText()); }
 int MaxLength(const forms::TControl& edit) { return Widget<QLineEdit>(edit)->maxLength(); }
 bool ReadOnly(const forms::TControl& memo) { return Widget<QPlainTextEdit>(memo)->isReadOnly(); }
 
@@ -188,7 +185,7 @@ double DevicePixelRatio(const forms::TForm& form) { return Window(form)->deviceP
 Font FontOf(const forms::TControl& control) {
     const QFont font = Widget(control)->font();
     const QFontInfo info(font);
-    return {FromQ(info.family()), -info.pixelSize(), font.weight(), font.italic(), font.underline(), font.strikeOut()};
+    return {FromQString(info.family()), -info.pixelSize(), font.weight(), font.italic(), font.underline(), font.strikeOut()};
 }
 
 // The families Debian ships for the faces the form names.
@@ -198,10 +195,10 @@ String ResolvedFace(const String& face) {
 }
 
 Size TextExtent(const forms::TControl&, const String& face, int height, const String& text) {
-    QFont font(ToQ(ResolvedFace(face)));
+    QFont font(ToQString(ResolvedFace(face)));
     font.setPixelSize(-height);
     const QFontMetrics metrics(font);
-    return {metrics.horizontalAdvance(ToQ(text)), metrics.height()};
+    return {metrics.horizontalAdvance(ToQString(text)), metrics.height()};
 }
 
 uint32_t PixelAt(const forms::TForm& form, int x, int y) {

@@ -12,7 +12,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <regex>
@@ -30,10 +29,7 @@ namespace {
 
 // The main window as designed: the program's own form description.
 const design::Design& Designed() {
-    static const design::Design designed([] {
-        std::ifstream file(CALCPI_MAIN_FORM_DESCRIPTION, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), {});
-    }());
+    static const design::Design designed(design::ReadDescriptionFile(CALCPI_MAIN_FORM_DESCRIPTION));
     return designed;
 }
 

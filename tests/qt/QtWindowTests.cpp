@@ -12,6 +12,7 @@
 #include <QTextLayout>
 
 #include "forms/qt/Native.h"
+#include "forms/qt/Widgets.h"
 #include "tests/window/WindowTest.h"
 
 namespace {

@@ -18,6 +18,7 @@
 
 #include "forms/Application.h"
 #include "forms/qt/Native.h"
+#include "forms/qt/Widgets.h"
 #include "tests/Stopwatch.h"
 #include "ui/CalcPIForm.h"
 

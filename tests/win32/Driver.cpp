@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "forms/Application.h"
+#include "forms/win32/Handles.h"
 #include "forms/win32/Native.h"
 #include "tests/win32/Probe.h"
 
@@ -17,10 +18,9 @@ namespace driver {
 
 namespace {
 
+using forms::win32::FromWide;
 using forms::win32::HandleOf;
-
-String FromWide(const std::wstring& text) { return String(text.begin(), text.end()); }
-std::wstring Wide(const String& text) { return std::wstring(text.begin(), text.end()); }
+using forms::win32::Wide;
 
 Rect RectOf(const RECT& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
 uint32_t Rgb(COLORREF colour) { return (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour); }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/win32/Handles.h"
 #include "forms/win32/Native.h"
 #include "tests/win32/Probe.h"
 #include "tests/window/WindowTest.h"

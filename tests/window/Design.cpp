@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace design {
@@ -53,6 +55,12 @@ int Design::PixelsPerInch() const { return Integer(form_, "PixelsPerInch"); }
 
 int Design::Scaled(int length, int dpi) const {
     return static_cast<int>(std::lround(static_cast<double>(length) * dpi / PixelsPerInch()));
+}
+
+std::string ReadDescriptionFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw std::runtime_error("cannot read " + path);
+    return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 bool Has(const FormObject& object, std::string_view property) {

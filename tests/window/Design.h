@@ -40,6 +40,10 @@ private:
     FormObject form_;
 };
 
+// The text of a description file, as the build compiles it in; std::runtime_error naming the
+// file when it cannot be read.
+std::string ReadDescriptionFile(const std::string& path);
+
 // A property of an object; std::runtime_error naming the object when it is absent or of another
 // kind, so that a test that expects it fails with that message.
 bool Has(const FormObject& object, std::string_view property);

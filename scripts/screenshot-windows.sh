@@ -3,16 +3,12 @@
 # the input field, presses "确定" from the keyboard, waits for the digits and saves the window,
 # frame included, as a PNG (default docs/screenshot-windows.png).
 #
-#   screenshot.sh [OUTPUT.png]
+#   screenshot-windows.sh [OUTPUT.png]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/x11-frame.sh
-source scripts/form.sh
+source scripts/on-screen.sh
 output="${1:-docs/screenshot-windows.png}"
-bash scripts/setup.sh
-
-cmake --preset windows >/dev/null
-cmake --build --preset windows --target CalcPI
+build_for windows CalcPI
 mkdir -p "$(dirname "$output")"
 
 photograph() {
@@ -24,12 +20,7 @@ photograph() {
     window="$(xdotool search --sync --onlyvisible --name "$window_name" | head -1)"
     frame="$(frame_of "$window")"
     sleep 1
-    xdotool windowfocus --sync "$window"
-
-    # The input field has the focus with its text selected: typing replaces it. Tab then
-    # reaches "确定", and the space bar presses it.
-    xdotool type --delay 100 9999
-    xdotool key Tab space
+    ask_for_9999 "$window"
 
     # The digits are there once the output area is no longer blank and the picture has held
     # still for two seconds (the window does not repaint while it computes).
@@ -50,14 +41,9 @@ photograph() {
         fi
         previous="$shots/$i.png"
     done
-    xdotool windowfocus --sync "$window" && xdotool key alt+F4 || true
-    wait "$program" || true
+    close_window "$window" "$program"
     rm -rf "$shots"
     [[ -f "$output" ]] || { echo "the window did not settle: no screenshot" >&2; return 1; }
     echo "saved $output"
 }
-# The window's name from the form description, for the function run in a shell of its own.
-window_name="$(form_caption_pattern)"
-export window_name
-export -f photograph frame_of
-bash scripts/with-display.sh bash -c 'photograph "$0"' "$output"
+on_virtual_screen photograph "$output"

@@ -1,0 +1,73 @@
+// The helpers the Qt backend's sources share: the system's colours, the faces the forms name,
+// and fonts.
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <cmath>
+
+#include "forms/qt/Native.h"
+
+namespace forms::qt {
+
+QColor SystemColor(TColor color) {
+    const QPalette palette = QGuiApplication::palette();
+    switch (color) {
+        case TColor::clBtnFace: return palette.color(QPalette::Window);
+        case TColor::clWindow: return palette.color(QPalette::Base);
+        case TColor::clWindowText: return palette.color(QPalette::WindowText);
+    }
+    return palette.color(QPalette::Base);
+}
+
+namespace {
+
+// The faces the forms name, and where Debian has them. Wine's Tahoma (fonts-wine) lies outside
+// the folders the system's font configuration searches, so it is loaded from its files; the Song
+// face "宋体" is stood in for by AR PL UMing (fonts-arphic-uming), a Song face of the same style.
+struct Face {
+    const char16_t* name;
+    const char* family;
+    const char* files[2];
+};
+constexpr Face kFaces[] = {
+    {u"Tahoma", "Tahoma", {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}},
+    {u"宋体", "AR PL UMing CN", {}},
+    {u"SimSun", "AR PL UMing CN", {}},
+};
+
+}  // namespace
+
+void InstallFaces() {
+    const QStringList installed = QFontDatabase::families();
+    for (const Face& face : kFaces) {
+        const QString family = QString::fromUtf8(face.family);
+        if (!installed.contains(family))
+            for (const char* file : face.files)
+                if (file) QFontDatabase::addApplicationFont(QString::fromUtf8(file));
+        const QString name = ToQString(face.name);
+        if (name != family) QFont::insertSubstitution(name, family);
+    }
+}
+
+QFont MakeFont(const TFont& font) {
+    QFont native(ToQString(font.Name));
+    native.setStyleHint(QFont::AnyStyle);
+    if (font.Height < 0) {
+        native.setPixelSize(-font.Height);
+    } else if (font.Height > 0) {
+        // A cell height: find the em that gives it, from the face's own proportions.
+        native.setPixelSize(font.Height);
+        const int cell = QFontMetrics(native).height();
+        if (cell > 0) native.setPixelSize(std::max(1, static_cast<int>(std::lround(double(font.Height) * font.Height / cell))));
+    }
+    native.setBold(font.Style.contains(TFontStyle::fsBold));
+    native.setItalic(font.Style.contains(TFontStyle::fsItalic));
+    native.setUnderline(font.Style.contains(TFontStyle::fsUnderline));
+    native.setStrikeOut(font.Style.contains(TFontStyle::fsStrikeOut));
+    return native;
+}
+
+}  // namespace forms::qt
