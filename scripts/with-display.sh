@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Runs a command on a virtual screen of its own: a fresh Xvfb (1280 x 1024) on a free display
-# with the icewm window manager, so that windows get frames as on a desktop, and a runtime folder
-# of its own (XDG_RUNTIME_DIR: Qt warns without one, and the caller's may belong to another
-# screen). Afterwards the Wine servers of the build tree's prefixes are let finish before the
-# screen goes away.
+# Runs a command on a virtual screen of its own: a fresh Xvfb (1280 x 1024, or the size in
+# CALCPI_SCREEN_SIZE, as 1366x768) on a free display with the icewm window manager, so that
+# windows get frames as on a desktop, and a runtime folder of its own (XDG_RUNTIME_DIR: Qt warns
+# without one, and the caller's may belong to another screen). Afterwards the Wine servers of the
+# build tree's prefixes are let finish before the screen goes away.
 #
 #   with-display.sh COMMAND [ARGUMENTS...]
 set -euo pipefail
@@ -14,7 +14,7 @@ XDG_RUNTIME_DIR="$(mktemp -d)"
 export XDG_RUNTIME_DIR
 
 display_file="$(mktemp)"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${CALCPI_SCREEN_SIZE:-1280x1024}x24" -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
 xvfb=$!
 disown
 for _ in $(seq 100); do

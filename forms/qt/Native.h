@@ -88,13 +88,28 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     bool event(QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
-    // Centres the window, frame included, on the desktop.
+    // Centres the window, frame included, on the desktop, kept where it can be reached.
     void Centre();
+    static QRect OnScreen(const QRect& frame, int titleHeight);
+    // Centres again once the window manager has framed the window, if it still waits for that.
+    void CentreOnceFramed();
+    // Whether the window has a size of its own (a dialog's).
+    bool Fixed() const;
+    void ReclaimSize();
 
     backend::WindowEvents& events_;
     bool centrePending_ = false;      // centred before the window manager had framed the window
+    int frameWatch_ = 0;              // the timer that looks for the frame meanwhile
+    int frameWatchTicks_ = 0;
+    static constexpr int kFrameWatchInterval = 20;    // ms
+    static constexpr int kFrameWatchTicks = 500;      // 10 s: no window manager frames it later
+    bool stateWatched_ = false;       // maximising is refused
+    QSize yieldedSize_;               // the fixed size, while yielded to a maximised state
+    int restores_ = 0;                // size restores in a row that have not taken
+    static constexpr int kMaxRestores = 5;
 };
 
 }  // namespace forms::qt

@@ -92,7 +92,17 @@ public:
         // program's name alone, which also names its windows to the window manager.
         static std::string name = ExecutableName();
         static int argc = 1;
-        static char* argv[] = {name.data(), nullptr};
+        static char* argv[] = {name.data(), nullptr, nullptr, nullptr};
+        // A session that offers both X11 (through XWayland) and Wayland gets the window on X11:
+        // there the window manager frames a dialog as one, with no maximise or minimise box, and
+        // centres it where it is asked to; on Wayland no client places its windows. A Wayland
+        // session without X11 gets Wayland. The user's own QT_QPA_PLATFORM chooses otherwise.
+        static char platformOption[] = "-platform", x11First[] = "xcb;wayland", waylandOnly[] = "wayland";
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+            argv[1] = platformOption;
+            argv[2] = qEnvironmentVariableIsEmpty("DISPLAY") ? waylandOnly : x11First;
+            argc = 3;
+        }
         // The forms scale themselves, once, from their design density to the screen's. Qt scales
         // by whole ratios only: a fractional one (1.25 at 120 dpi) would round every length twice.
         QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);

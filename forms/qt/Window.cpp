@@ -1,10 +1,15 @@
 // A form's window on Qt: a top-level widget of our own. The close box, Tab and activation go
 // to the form, as on every platform of the layer.
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QRegion>
 #include <QScreen>
+#include <QTimerEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "forms/qt/Native.h"
 #include "forms/qt/Widgets.h"
@@ -32,14 +37,39 @@ bool Window::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && !focusWidget()) events_.Activated();
     // On another screen, the form follows that screen's density.
     if (event->type() == QEvent::ScreenChangeInternal) events_.DensityChanged(PixelsPerInch());
-    // move() places the frame, so centring waits for the window manager's frame.
-    if (centrePending_ && (event->type() == QEvent::WindowActivate || event->type() == QEvent::Move) &&
-        !windowHandle()->frameMargins().isNull()) {
-        centrePending_ = false;
-        Centre();
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Move) CentreOnceFramed();
+    // A dialog's size is its own: when another client resizes it, it takes its size back.
+    if (event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange) ReclaimSize();
+    if (event->type() == QEvent::Resize && Fixed() && size() != minimumSize() && restores_ < kMaxRestores) {
+        ++restores_;
+        QMetaObject::invokeMethod(this, [this] { if (Fixed()) resize(minimumSize()); }, Qt::QueuedConnection);
+    } else if (event->type() == QEvent::Resize && size() == minimumSize()) {
+        restores_ = 0;
     }
     return QWidget::event(event);
 }
+
+// The frame is placed, so centring waits for the window manager's frame and its first placing of
+// the window. Qt learns the frame from the window manager at a moment no event marks, so the
+// watch also looks at a steady pace.
+void Window::CentreOnceFramed() {
+    if (!centrePending_ || !windowHandle() || !windowHandle()->isExposed() || windowHandle()->frameMargins().isNull()) return;
+    centrePending_ = false;
+    if (frameWatch_) killTimer(std::exchange(frameWatch_, 0));
+    Centre();
+}
+
+void Window::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != frameWatch_) return QWidget::timerEvent(event);
+    CentreOnceFramed();
+    // A screen without a window manager frames nothing: the window stays as centred.
+    if (frameWatch_ && (++frameWatchTicks_ >= kFrameWatchTicks || !isVisible())) {
+        killTimer(std::exchange(frameWatch_, 0));
+        centrePending_ = false;
+    }
+}
+
+bool Window::Fixed() const { return minimumSize() == maximumSize(); }
 
 String Window::Caption() const { return FromQString(windowTitle()); }
 void Window::SetCaption(const String& caption) { setWindowTitle(ToQString(caption)); }
@@ -76,8 +106,35 @@ int Window::PixelsPerInch() const {
 void Window::Centre() {
     const QScreen* shownOn = screen();
     const QRect desktop = shownOn ? shownOn->virtualGeometry() : QRect();
-    const QSize frame = frameGeometry().size();
-    move(desktop.x() + (desktop.width() - frame.width()) / 2, desktop.y() + (desktop.height() - frame.height()) / 2);
+    // The window's own idea of its frame: the widget's copy of it may date from before the frame.
+    const QSize size = windowHandle()->frameGeometry().size();
+    const QRect centred(QPoint(desktop.x() + (desktop.width() - size.width()) / 2,
+                               desktop.y() + (desktop.height() - size.height()) / 2),
+                        size);
+    const int titleHeight = windowHandle()->frameMargins().top();
+    // Where the frame goes, even if Qt believes it is there already: the window manager may have
+    // put it elsewhere before Qt heard.
+    windowHandle()->setFramePosition(OnScreen(centred, titleHeight).topLeft());
+}
+
+// Where a frame goes so that it can be reached: as asked while it lies within the screens' work
+// areas, or, across several monitors, while its title bar does; otherwise moved into the work area
+// of the monitor it is mostly on, its top-left corner kept in it when the frame is larger.
+QRect Window::OnScreen(const QRect& frame, int titleHeight) {
+    QRegion workAreas;
+    for (const QScreen* monitor : QGuiApplication::screens()) workAreas += monitor->availableGeometry();
+    if (workAreas.isEmpty()) return frame;
+    const QRect titleBar(frame.topLeft(), QSize(frame.width(), std::max(titleHeight, 1)));
+    if (QRegion(frame).subtracted(workAreas).isEmpty()) return frame;
+    if (QGuiApplication::screens().size() > 1 && QRegion(titleBar).subtracted(workAreas).isEmpty()) return frame;
+
+    const QScreen* monitor = QGuiApplication::screenAt(frame.center());
+    if (!monitor) monitor = QGuiApplication::primaryScreen();
+    const QRect area = monitor->availableGeometry();
+    QPoint topLeft = frame.topLeft();
+    topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - frame.width())));
+    topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - frame.height())));
+    return QRect(topLeft, frame.size());
 }
 
 void Window::Show(bool centre) {
@@ -86,10 +143,44 @@ void Window::Show(bool centre) {
         Centre();
         // A window manager frames the window only once it is up: centre again then.
         centrePending_ = windowHandle()->frameMargins().isNull();
+        if (centrePending_ && !frameWatch_) {
+            frameWatchTicks_ = 0;
+            frameWatch_ = startTimer(kFrameWatchInterval);
+        }
     }
     show();
     raise();
     activateWindow();
+    // A dialog is not maximised, whoever asks. On X11 the window manager offers no maximise box;
+    // a request from elsewhere is undone at once. On Wayland, Qt's own title bar offers one, and a
+    // compositor that grants it demands the maximised size on the next frame: the dialog yields
+    // its fixed size for that frame, and asks to be restored as soon as the state is granted.
+    if (!stateWatched_ && windowHandle()) {
+        stateWatched_ = true;
+        connect(windowHandle(), &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+            if (!Fixed() || (state != Qt::WindowMaximized && state != Qt::WindowFullScreen)) return;
+            if (QGuiApplication::platformName() != QStringLiteral("wayland")) {
+                windowHandle()->setWindowStates(Qt::WindowNoState);
+                return;
+            }
+            yieldedSize_ = size();
+            setMinimumSize(0, 0);
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        });
+    }
+}
+
+// While the dialog has yielded its size to a maximised state: once the compositor has granted
+// that state (the window takes its size), ask to leave it; once the window is back at its own
+// size, fix it again.
+void Window::ReclaimSize() {
+    if (!yieldedSize_.isValid() || !windowHandle()) return;
+    if (windowHandle()->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        if (size() != yieldedSize_)
+            QMetaObject::invokeMethod(this, [this] { windowHandle()->setWindowStates(Qt::WindowNoState); }, Qt::QueuedConnection);
+    } else if (size() == yieldedSize_) {
+        setFixedSize(std::exchange(yieldedSize_, QSize()));
+    }
 }
 
 backend::Control* Window::FocusedControl() const { return Control::Of(focusWidget()); }

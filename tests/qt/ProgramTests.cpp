@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -60,13 +61,15 @@ bool Shell(const std::string& command) { return std::system(command.c_str()) == 
 // has it, so that its controls sit, in device pixels, where the form description puts them.
 class RunningProgram {
 public:
-    explicit RunningProgram(const std::vector<std::string>& arguments = {}) {
+    // At the design's density, or at another one (Qt's scaling then takes whole ratios of 96 and
+    // the form the rest).
+    explicit RunningProgram(const std::vector<std::string>& arguments = {}, int pixelsPerInch = 0) {
         std::vector<std::string> args{CALCPI_PROGRAM};
         args.insert(args.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        setenv("QT_FONT_DPI", std::to_string(Designed().PixelsPerInch()).c_str(), 1);
+        setenv("QT_FONT_DPI", std::to_string(pixelsPerInch ? pixelsPerInch : Designed().PixelsPerInch()).c_str(), 1);
         if (posix_spawn(&pid_, CALCPI_PROGRAM, nullptr, nullptr, argv.data(), environ) != 0) pid_ = 0;
         if (pid_ == 0) return;
         // The program's visible top-level window with its caption.
@@ -162,10 +165,8 @@ std::vector<long> Numbers(const std::string& text) {
     return numbers;
 }
 
-TEST(ProgramTest, TheWindowManagerGetsAFixedSizeCentredWindowWithTheCloseBoxAlone) {
-    RunningProgram program;
-    ASSERT_NE(program.Window(), 0u);
-    // Let the window manager settle it: framed, and no longer moving (a loaded machine is slow).
+// Lets the window manager settle the window: framed, and no longer moving (a loaded machine is slow).
+void Settle(const RunningProgram& program) {
     std::string placed;
     for (int tries = 0; tries < 50; ++tries) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -173,6 +174,18 @@ TEST(ProgramTest, TheWindowManagerGetsAFixedSizeCentredWindowWithTheCloseBoxAlon
         if (now == placed && Numbers(Property(program, "_NET_FRAME_EXTENTS")).size() == 4) break;
         placed = now;
     }
+}
+
+// The window's client position and size on the screen, in device pixels: x, y, width, height.
+std::vector<long> ClientGeometry(const RunningProgram& program) {
+    return Numbers(Output("xdotool getwindowgeometry " + program.WindowId() +
+                          " | sed -n 's/.*Position: \\([0-9-]*\\),\\([0-9-]*\\).*/\\1 \\2/p; s/.*Geometry: \\([0-9]*\\)x\\([0-9]*\\).*/\\1 \\2/p'"));
+}
+
+TEST(ProgramTest, TheWindowManagerGetsAFixedSizeCentredWindowWithTheCloseBoxAlone) {
+    RunningProgram program;
+    ASSERT_NE(program.Window(), 0u);
+    Settle(program);
 
     const long width = design::Integer(Designed().Form(), "ClientWidth");
     const long height = design::Integer(Designed().Form(), "ClientHeight");
@@ -316,6 +329,81 @@ TEST(ProgramTest, TheDisplayGoingAwayEndsTheProgramWithExitCodeOne) {
         }
         screen.TakeAway();
         EXPECT_EQ(program.ExitCode(), std::optional<int>(1)) << "ended by a signal, or not at all";
+    }
+}
+
+TEST(ProgramTest, AnotherClientCannotChangeItsSize) {
+    RunningProgram program;
+    ASSERT_NE(program.Window(), 0u);
+    Settle(program);
+    const std::vector<long> designed{design::Integer(Designed().Form(), "ClientWidth"),
+                                     design::Integer(Designed().Form(), "ClientHeight")};
+    ASSERT_TRUE(Shell("xdotool windowsize " + program.WindowId() + " 400 300"));
+    std::vector<long> size;
+    for (int tries = 0; tries < 25; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const auto geometry = ClientGeometry(program);
+        if (geometry.size() == 4) size.assign(geometry.begin() + 2, geometry.end());
+        if (size == designed) break;
+    }
+    EXPECT_EQ(size, designed);
+    EXPECT_TRUE(program.Click(kExit));
+    EXPECT_EQ(program.ExitCode(), std::optional<int>(0));
+}
+
+// Integers of a property of the root window.
+std::vector<long> RootProperty(const std::string& name) {
+    const std::string line = Output("xprop -root " + name);
+    const size_t equals = line.find('=');
+    return equals == std::string::npos ? std::vector<long>() : Numbers(line.substr(equals + 1));
+}
+
+// Whatever the screen's size and density, the frame stays in the work area with its title bar
+// first, and is centred where it fits. The screen's size comes from the virtual screen the test
+// runs on (run at several sizes); the densities are the table here.
+TEST(ProgramTest, OnScreenWhateverTheDensity) {
+    const auto screen = Numbers(Output("xdotool getdisplaygeometry"));  // width, height
+    ASSERT_EQ(screen.size(), 2u);
+    for (int pixelsPerInch : {96, 120, 144, 192}) {
+        SCOPED_TRACE(std::to_string(screen[0]) + "x" + std::to_string(screen[1]) + " at " + std::to_string(pixelsPerInch) + " dpi");
+        RunningProgram program({}, pixelsPerInch);
+        ASSERT_NE(program.Window(), 0u);
+        Settle(program);
+        // What is wrong with the frame's place; checked until nothing is, as the window may
+        // still be on its way there.
+        std::string wrong, where;
+        const auto Check = [&] {
+            std::ostringstream out;
+            const auto work = RootProperty("_NET_WORKAREA");  // x, y, width, height of the first desktop
+            const auto extents = Numbers(Property(program, "_NET_FRAME_EXTENTS"));  // left, right, top, bottom
+            const auto client = ClientGeometry(program);
+            if (work.size() < 4 || extents.size() != 4 || client.size() != 4) return std::string("not measured");
+            const long left = client[0] - extents[0], top = client[1] - extents[2];
+            const long width = client[2] + extents[0] + extents[1], height = client[3] + extents[2] + extents[3];
+            where = "frame at " + std::to_string(left) + "," + std::to_string(top) + ", " + std::to_string(width) + "x" +
+                    std::to_string(height) + ", work area " + std::to_string(work[0]) + "," + std::to_string(work[1]) + " " +
+                    std::to_string(work[2]) + "x" + std::to_string(work[3]);
+            // The top-left corner, with the title bar and the close box, always on the work area.
+            if (left < work[0] || top < work[1]) out << "top-left corner off the work area; ";
+            // The rest of the frame where it fits.
+            if (width <= work[2] && left + width > work[0] + work[2]) out << "right edge off the work area; ";
+            if (height <= work[3] && top + height > work[1] + work[3]) out << "bottom edge off the work area; ";
+            // Centred on the screen where that keeps it on the work area: within a pixel of Qt's,
+            // which may be two of the screen's at twice the density.
+            const long centredLeft = (screen[0] - width) / 2, centredTop = (screen[1] - height) / 2;
+            const long within = std::max(1, pixelsPerInch / 96);
+            if (centredLeft >= work[0] && centredLeft + width <= work[0] + work[2] && std::labs(left - centredLeft) > within)
+                out << "not centred across; ";
+            if (centredTop >= work[1] && centredTop + height <= work[1] + work[3] && std::labs(top - centredTop) > within)
+                out << "not centred down; ";
+            return out.str();
+        };
+        for (int tries = 0; tries < 50 && !(wrong = Check()).empty(); ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::printf("%s at %d dpi\n", where.c_str(), pixelsPerInch);
+        EXPECT_EQ(wrong, "") << where;
+        EXPECT_TRUE(Shell("wmctrl -i -c " + program.WindowId()));
+        EXPECT_EQ(program.ExitCode(), std::optional<int>(0));
     }
 }
 

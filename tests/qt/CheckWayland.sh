@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The native program on a Wayland compositor of its own (a headless weston), driven from inside
+# (the session driver, LD_PRELOAD): the platform it chooses, its client size at two output scales,
+# maximise and minimise requests as the title bar sends them, a calculation and the close box.
+# Run on an X screen too (scripts/with-display.sh), to see that X11 comes first when a session
+# offers both.
+#
+#   CheckWayland.sh PROGRAM SESSION_DRIVER FORM_DESCRIPTION
+set -uo pipefail
+program="$1" driver="$2" form="$3"
+
+# The client size the design asks for at 96 dpi, Qt's logical density on Wayland.
+design() { sed -n "s/^ *$1 = \([0-9]*\).*/\1/p" "$form" | head -1; }
+dpi="$(design PixelsPerInch)"
+width=$(( ($(design ClientWidth) * 96 + dpi / 2) / dpi ))
+height=$(( ($(design ClientHeight) * 96 + dpi / 2) / dpi ))
+
+runtime="$(mktemp -d)"
+chmod 700 "$runtime"
+weston_pid=""
+stop_weston() {
+    [[ -n "$weston_pid" ]] || return 0
+    kill "$weston_pid" 2>/dev/null
+    for _ in $(seq 50); do kill -0 "$weston_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$weston_pid" 2>/dev/null
+    weston_pid=""
+}
+trap 'stop_weston; rm -rf "$runtime"' EXIT
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# start_weston SCALE: a headless compositor with one 1280x1024 output at SCALE.
+start_weston() {
+    stop_weston
+    XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so --socket=calcpi --width=1280 --height=1024 \
+        --scale="$1" --idle-time=0 --no-config --log="$runtime/weston-$1.log" &
+    weston_pid=$!
+    for _ in $(seq 100); do [[ -S "$runtime/calcpi" ]] && return 0; sleep 0.1; done
+    fail "weston did not start"; cat "$runtime/weston-$1.log"; return 1
+}
+
+# run NAME ENV...: the program under the driver; its report in $report, its exit code in $code.
+run() {
+    local name="$1"; shift
+    report="$(env "$@" XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=calcpi LD_PRELOAD="$driver" CALCPI_DRIVE_PLACES=12 \
+        timeout 60 "$program" 2>"$runtime/$name.err")"
+    code=$?
+    echo "--- $name (exit $code)"; echo "$report"; cat "$runtime/$name.err"
+    [[ $code == 0 ]] || fail "$name: exit code $code"
+    grep -q '^memo 3\.14159265358' <<<"$report" || fail "$name: no digits in the memo"
+}
+line() { sed -n "s/^$1 //p" <<<"$report"; }
+
+for scale in 1 2; do
+    start_weston "$scale" || continue
+    # Wayland alone: the program goes there without being asked.
+    run "wayland-scale-$scale" -u DISPLAY -u QT_QPA_PLATFORM
+    [[ "$(line platform)" == wayland ]] || fail "scale $scale: platform $(line platform), not wayland"
+    [[ "$(line shown)" == "$width $height $scale" ]] || fail "scale $scale: shown $(line shown), not $width $height $scale"
+    # Maximising is refused: same size, no maximised state (0, Qt::WindowNoState).
+    [[ "$(line maximise)" == "$width $height 0" ]] || fail "scale $scale: after maximise $(line maximise)"
+    [[ "$(line minimise)" == "$width $height" ]] || fail "scale $scale: after minimise $(line minimise)"
+done
+
+if [[ -n "${DISPLAY:-}" ]]; then
+    start_weston 1 || true
+    # Both offered: X11 first; and Wayland when the user asks for it.
+    run both -u QT_QPA_PLATFORM
+    [[ "$(line platform)" == xcb ]] || fail "both offered: platform $(line platform), not xcb"
+    run asked QT_QPA_PLATFORM=wayland
+    [[ "$(line platform)" == wayland ]] || fail "QT_QPA_PLATFORM=wayland: platform $(line platform)"
+    [[ "$(line maximise)" == "$width $height 0" ]] || fail "QT_QPA_PLATFORM=wayland: after maximise $(line maximise)"
+fi
+stop_weston
+echo "$failures failure(s)"
+exit $((failures > 0))
