@@ -45,7 +45,8 @@ else()
   # another sans face, so that one is recommended.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-arphic-uming)
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-wine)
+  # In a Wayland session without X11 the window needs Qt's Wayland platform.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, qt6-wayland")
 endif()
 
 include(CPack)

@@ -31,6 +31,8 @@ case "${1:-all}" in
       # what the native program's tests drive and read it with: window manager commands, X
       # properties, the desktop entry check, and the accessibility bus a screen reader reads
       wmctrl x11-utils desktop-file-utils dbus at-spi2-core python3-pyatspi
+      # a Wayland compositor without a screen, and Qt's Wayland platform, for the Wayland tests
+      weston qt6-wayland
       # the packages and their checks: the Debian package's dependencies (dpkg-shlibdeps, file),
       # its lint, the AppStream check, unpacking the zip
       dpkg-dev file lintian appstream unzip

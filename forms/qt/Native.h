@@ -108,6 +108,7 @@ private:
     static constexpr int kFrameWatchTicks = 500;      // 10 s: no window manager frames it later
     bool stateWatched_ = false;       // maximising is refused
     QSize yieldedSize_;               // the fixed size, while yielded to a maximised state
+    static constexpr int kYieldWait = 2000;  // ms for the compositor to grant it
     int restores_ = 0;                // size restores in a row that have not taken
     static constexpr int kMaxRestores = 5;
 };

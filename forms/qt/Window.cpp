@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QRegion>
 #include <QScreen>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QWindow>
 
@@ -166,6 +167,12 @@ void Window::Show(bool centre) {
             yieldedSize_ = size();
             setMinimumSize(0, 0);
             setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            // A compositor that refuses the request never answers it: the size is fixed again.
+            QTimer::singleShot(kYieldWait, this, [this, yielded = yieldedSize_] {
+                if (yieldedSize_ != yielded || size() != yielded) return;
+                setFixedSize(std::exchange(yieldedSize_, QSize()));
+                windowHandle()->setWindowStates(Qt::WindowNoState);
+            });
         });
     }
 }

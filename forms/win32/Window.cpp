@@ -1,6 +1,8 @@
 // A form's window on Win32: a top-level window of our own class. It routes its controls'
 // notifications to them, paints their colours, remembers and restores the focus, and hands
 // the close command and Tab to its form.
+#include <algorithm>
+
 #include "forms/win32/Handles.h"
 #include "forms/win32/Native.h"
 
@@ -169,16 +171,71 @@ void Window::DensityChanged(int pixelsPerInch, const RECT& suggested) {
 
 bool Window::Visible() const { return IsWindowVisible(Handle()) != FALSE; }
 
+namespace {
+
+// What is left of a region once the monitors' work areas are taken away, and how many there are.
+struct Uncovered {
+    HRGN rest;
+    int monitors = 0;
+};
+
+BOOL CALLBACK TakeWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+    auto* uncovered = reinterpret_cast<Uncovered*>(data);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(monitor, &info)) {
+        HRGN work = CreateRectRgnIndirect(&info.rcWork);
+        CombineRgn(uncovered->rest, uncovered->rest, work, RGN_DIFF);
+        DeleteObject(work);
+    }
+    ++uncovered->monitors;
+    return TRUE;
+}
+
+// Whether a rectangle lies wholly on the monitors' work areas; and how many monitors there are.
+bool OnWorkAreas(const RECT& rect, int& monitors) {
+    Uncovered uncovered{CreateRectRgnIndirect(&rect)};
+    EnumDisplayMonitors(nullptr, nullptr, TakeWorkArea, reinterpret_cast<LPARAM>(&uncovered));
+    RECT box{};
+    const bool covered = GetRgnBox(uncovered.rest, &box) == NULLREGION;
+    DeleteObject(uncovered.rest);
+    monitors = uncovered.monitors;
+    return covered;
+}
+
+// Where a frame goes so that it can be reached: as asked while it lies within the monitors' work
+// areas, or, across several monitors, while its title bar does; otherwise moved into the work area
+// of the monitor it is mostly on, its top-left corner kept in it when the frame is larger.
+RECT OnScreen(const RECT& frame, int titleHeight) {
+    int monitors = 0;
+    if (OnWorkAreas(frame, monitors)) return frame;
+    const RECT titleBar{frame.left, frame.top, frame.right, frame.top + std::max(titleHeight, 1)};
+    if (monitors > 1 && OnWorkAreas(titleBar, monitors)) return frame;
+
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &info)) return frame;
+    const RECT& area = info.rcWork;
+    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    const int left = std::max(area.left, std::min(frame.left, area.right - width));
+    const int top = std::max(area.top, std::min(frame.top, area.bottom - height));
+    return RECT{left, top, left + width, top + height};
+}
+
+}  // namespace
+
 void Window::Show(bool centre) {
     HWND handle = Handle();
     if (centre) {
         RECT frame{};
         GetWindowRect(handle, &frame);
-        const int desktopLeft = GetSystemMetrics(SM_XVIRTUALSCREEN);
-        const int desktopTop = GetSystemMetrics(SM_YVIRTUALSCREEN);
-        const int left = desktopLeft + (GetSystemMetrics(SM_CXVIRTUALSCREEN) - (frame.right - frame.left)) / 2;
-        const int top = desktopTop + (GetSystemMetrics(SM_CYVIRTUALSCREEN) - (frame.bottom - frame.top)) / 2;
-        SetWindowPos(handle, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        POINT client{0, 0};
+        ClientToScreen(handle, &client);
+        const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+        const int left = GetSystemMetrics(SM_XVIRTUALSCREEN) + (GetSystemMetrics(SM_CXVIRTUALSCREEN) - width) / 2;
+        const int top = GetSystemMetrics(SM_YVIRTUALSCREEN) + (GetSystemMetrics(SM_CYVIRTUALSCREEN) - height) / 2;
+        const RECT placed = OnScreen(RECT{left, top, left + width, top + height}, client.y - frame.top);
+        SetWindowPos(handle, nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     ShowWindow(handle, SW_SHOW);
     SetForegroundWindow(handle);

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <regex>
@@ -60,6 +62,39 @@ TEST(ProgramTest, ArgumentsChangeNothing) {
     ASSERT_NE(memo, nullptr);
     EXPECT_EQ(probe::Text(memo), L"\r\n");
     EXPECT_NE(program.Child(DesignedInput()), nullptr) << "the input still shows what it was designed with";
+    PostMessageW(program.Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(program.ExitCode(), std::optional<DWORD>(0));
+}
+
+// Whatever the screen's size and density, the frame stays on the monitor's work area with its
+// title bar first, and is centred where it fits. The screen's size and density are those of the
+// virtual screen and the Wine prefix the test runs in (run at several of each).
+TEST(ProgramTest, OnScreenWhateverItsSize) {
+    RunningProgram program;
+    ASSERT_NE(program.Window(), nullptr);
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // the window manager's own placing
+    RECT frame{};
+    ASSERT_TRUE(GetWindowRect(program.Window(), &frame));
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(program.Window(), MONITOR_DEFAULTTONEAREST), &monitor));
+    const RECT& work = monitor.rcWork;
+    const RECT& screen = monitor.rcMonitor;
+    const long width = frame.right - frame.left, height = frame.bottom - frame.top;
+    std::printf("frame at %ld,%ld, %ldx%ld, on %ldx%ld (work area %ld,%ld %ldx%ld)\n", frame.left, frame.top, width, height,
+                screen.right - screen.left, screen.bottom - screen.top, work.left, work.top, work.right - work.left,
+                work.bottom - work.top);
+    // The top-left corner, with the title bar and the close box, always on the work area.
+    EXPECT_GE(frame.left, work.left);
+    EXPECT_GE(frame.top, work.top);
+    // The rest of the frame where it fits.
+    if (width <= work.right - work.left) EXPECT_LE(frame.right, work.right);
+    if (height <= work.bottom - work.top) EXPECT_LE(frame.bottom, work.bottom);
+    // Centred on the screen where that keeps it on the work area.
+    const long centredLeft = screen.left + (screen.right - screen.left - width) / 2;
+    const long centredTop = screen.top + (screen.bottom - screen.top - height) / 2;
+    if (centredLeft >= work.left && centredLeft + width <= work.right) EXPECT_LE(std::labs(frame.left - centredLeft), 1);
+    if (centredTop >= work.top && centredTop + height <= work.bottom) EXPECT_LE(std::labs(frame.top - centredTop), 1);
     PostMessageW(program.Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_EQ(program.ExitCode(), std::optional<DWORD>(0));
 }
