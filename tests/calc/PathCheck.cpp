@@ -1,6 +1,8 @@
 // Reports which path the spigot picks on this CPU and checks the digits at a few telling counts
-// against pi by Machin's formula. Run under an emulator posing as an older CPU, it shows the
-// choice that CPU makes, and that the path chosen gives the right digits:
+// against pi by Machin's formula: the text CalcPIDigits makes on the picked path, and the digit
+// groups of every other path this build holds and this CPU runs. Run under an emulator posing as
+// an older CPU, or as another architecture, it shows the choice that CPU makes, and that the
+// paths give the right digits there:
 //
 //     spigot_path_check avx2        # exit 0 only if AVX2 is picked and every count is right
 //
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "MachinPi.h"
 #include "calc/PiDigits.h"
@@ -23,7 +26,9 @@ struct PathName {
     spigot::Path path;
     const char* name;
 };
-constexpr PathName kPaths[] = {{spigot::Path::Sse2, "sse2"}, {spigot::Path::Avx2, "avx2"}, {spigot::Path::Avx512, "avx512"}};
+constexpr PathName kPaths[] = {{spigot::Path::Portable, "portable"}, {spigot::Path::Sse2, "sse2"},
+                               {spigot::Path::Avx2, "avx2"},         {spigot::Path::Avx512, "avx512"},
+                               {spigot::Path::Neon, "neon"}};
 
 const char* NameOf(spigot::Path path) {
     for (const auto& p : kPaths)
@@ -41,17 +46,36 @@ std::set<int> CountsToCheck() {
     return counts;
 }
 
+// The decimals the groups of a count's passes give, "3" first, as far as the count asks (at
+// least "314"): every group but the last, which only completes the carry into the one before.
+std::string DigitsOfGroups(const std::vector<int32_t>& groups, int count) {
+    std::string digits;
+    for (size_t i = 0; i + 1 < groups.size(); ++i) {
+        if (groups[i] < 0 || groups[i] >= 10000) return "group out of range";
+        digits += std::to_string(groups[i] + 10000).substr(1);
+    }
+    return digits.substr(0, static_cast<size_t>(count < 2 ? 3 : count + 1));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s sse2|avx2|avx512   (the path this CPU is expected to pick)\n", argv[0]);
+        std::fprintf(stderr, "usage: %s portable|sse2|avx2|avx512|neon   (the path this CPU is expected to pick)\n",
+                     argv[0]);
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();
     const spigot::Path picked = spigot::Best();
-    std::printf("CPU reports avx512f %d, avx2 %d, fma %d; picked path: %s\n", __builtin_cpu_supports("avx512f") ? 1 : 0,
-                __builtin_cpu_supports("avx2") ? 1 : 0, __builtin_cpu_supports("fma") ? 1 : 0, NameOf(picked));
+#if defined(__x86_64__)
+    std::printf("CPU reports avx512f %d, avx2 %d, fma %d; ", __builtin_cpu_supports("avx512f") ? 1 : 0,
+                __builtin_cpu_supports("avx2") ? 1 : 0, __builtin_cpu_supports("fma") ? 1 : 0);
+#endif
+    std::string others;
+    for (const auto& p : kPaths) {
+        if (p.path != picked && spigot::Available(p.path)) others += std::string(" ") + p.name;
+    }
+    std::printf("picked path: %s; also checked:%s\n", NameOf(picked), others.empty() ? " none" : others.c_str());
     bool ok = true;
     if (std::strcmp(argv[1], NameOf(picked)) != 0) {
         std::printf("FAIL: expected the %s path\n", argv[1]);
@@ -65,6 +89,14 @@ int main(int argc, char** argv) {
         if (rtl::ToUtf8(CalcPIDigits(count)) != expected) {
             std::printf("FAIL: wrong digits for count %d\n", count);
             ok = false;
+        }
+        for (const auto& p : kPaths) {
+            if (p.path == picked || !spigot::Available(p.path)) continue;
+            const std::string expectedDigits = pi.substr(0, static_cast<size_t>(count < 2 ? 3 : count + 1));
+            if (DigitsOfGroups(PiDigitGroups(count, p.path), count) != expectedDigits) {
+                std::printf("FAIL: wrong digit groups on the %s path for count %d\n", p.name, count);
+                ok = false;
+            }
         }
         checked += ' ';
         checked += std::to_string(count);
