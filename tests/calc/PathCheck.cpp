@@ -1,10 +1,10 @@
 // Reports which path the spigot picks on this CPU and checks the digits at a few telling counts
 // against pi by Machin's formula: the text CalcPIDigits makes on the picked path, and the digit
-// groups of every other path this build holds and this CPU runs. Run under an emulator posing as
-// an older CPU, or as another architecture, it shows the choice that CPU makes, and that the
-// paths give the right digits there:
+// groups of any further paths named. Run under an emulator posing as an older CPU, or as another
+// architecture, it shows the choice that CPU makes, and that the paths give the right digits:
 //
-//     spigot_path_check avx2        # exit 0 only if AVX2 is picked and every count is right
+//     spigot_path_check avx2            # exit 0 only if AVX2 is picked and every count is right
+//     spigot_path_check neon portable   # ... NEON picked, and the portable path right as well
 //
 // The counts: the smallest; for every path, the counts whose passes fill a band exactly, fall
 // one short of it and spill one over (so the picked path's vector and scalar bands both run);
@@ -36,6 +36,12 @@ const char* NameOf(spigot::Path path) {
     return "?";
 }
 
+const PathName* Named(const char* name) {
+    for (const auto& p : kPaths)
+        if (std::strcmp(p.name, name) == 0) return &p;
+    return nullptr;
+}
+
 std::set<int> CountsToCheck() {
     std::set<int> counts = {1, 2, 3, 4, 5, 359, 1607, 5167, 7831, 9983, 9999};
     for (const auto& p : kPaths) {
@@ -60,8 +66,16 @@ std::string DigitsOfGroups(const std::vector<int32_t>& groups, int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s portable|sse2|avx2|avx512|neon   (the path this CPU is expected to pick)\n",
+    std::vector<PathName> also;  // the further paths to check
+    for (int i = 2; i < argc; ++i) {
+        const PathName* path = Named(argv[i]);
+        if (path == nullptr) argc = 0;
+        else also.push_back(*path);
+    }
+    if (argc < 2) {
+        std::fprintf(stderr,
+                     "usage: %s PICKED [ALSO...]   (the path this CPU is expected to pick, and further paths to check;\n"
+                     "    each one of portable, sse2, avx2, avx512, neon)\n",
                      argv[0]);
         return 2;
     }
@@ -71,12 +85,16 @@ int main(int argc, char** argv) {
     std::printf("CPU reports avx512f %d, avx2 %d, fma %d; ", __builtin_cpu_supports("avx512f") ? 1 : 0,
                 __builtin_cpu_supports("avx2") ? 1 : 0, __builtin_cpu_supports("fma") ? 1 : 0);
 #endif
-    std::string others;
-    for (const auto& p : kPaths) {
-        if (p.path != picked && spigot::Available(p.path)) others += std::string(" ") + p.name;
-    }
-    std::printf("picked path: %s; also checked:%s\n", NameOf(picked), others.empty() ? " none" : others.c_str());
+    std::string alsoNames;
+    for (const auto& p : also) alsoNames += std::string(" ") + p.name;
+    std::printf("picked path: %s; also checked:%s\n", NameOf(picked), also.empty() ? " none" : alsoNames.c_str());
     bool ok = true;
+    for (const auto& p : also) {
+        if (!spigot::Available(p.path)) {
+            std::printf("FAIL: the %s path is not available here\n", p.name);
+            ok = false;
+        }
+    }
     if (std::strcmp(argv[1], NameOf(picked)) != 0) {
         std::printf("FAIL: expected the %s path\n", argv[1]);
         ok = false;
@@ -90,8 +108,8 @@ int main(int argc, char** argv) {
             std::printf("FAIL: wrong digits for count %d\n", count);
             ok = false;
         }
-        for (const auto& p : kPaths) {
-            if (p.path == picked || !spigot::Available(p.path)) continue;
+        for (const auto& p : also) {
+            if (!spigot::Available(p.path)) continue;
             const std::string expectedDigits = pi.substr(0, static_cast<size_t>(count < 2 ? 3 : count + 1));
             if (DigitsOfGroups(PiDigitGroups(count, p.path), count) != expectedDigits) {
                 std::printf("FAIL: wrong digit groups on the %s path for count %d\n", p.name, count);
