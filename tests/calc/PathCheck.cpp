@@ -1,6 +1,6 @@
 // Reports which path the spigot picks on this CPU and checks the digits at a few telling counts
-// against pi by Machin's formula: the text CalcPIDigits makes on the picked path, and the digit
-// groups of any further paths named. Run under an emulator posing as an older CPU, or as another
+// against pi by Machin's formula: the text CalcPIDigits makes on the picked path, and the same
+// text from the digit groups of any further paths named. Run under an emulator posing as an older CPU, or as another
 // architecture, it shows the choice that CPU makes, and that the paths give the right digits:
 //
 //     spigot_path_check avx2            # exit 0 only if AVX2 is picked and every count is right
@@ -52,17 +52,6 @@ std::set<int> CountsToCheck() {
     return counts;
 }
 
-// The decimals the groups of a count's passes give, "3" first, as far as the count asks (at
-// least "314"): every group but the last, which only completes the carry into the one before.
-std::string DigitsOfGroups(const std::vector<int32_t>& groups, int count) {
-    std::string digits;
-    for (size_t i = 0; i + 1 < groups.size(); ++i) {
-        if (groups[i] < 0 || groups[i] >= 10000) return "group out of range";
-        digits += std::to_string(groups[i] + 10000).substr(1);
-    }
-    return digits.substr(0, static_cast<size_t>(count < 2 ? 3 : count + 1));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,9 +99,8 @@ int main(int argc, char** argv) {
         }
         for (const auto& p : also) {
             if (!spigot::Available(p.path)) continue;
-            const std::string expectedDigits = pi.substr(0, static_cast<size_t>(count < 2 ? 3 : count + 1));
-            if (DigitsOfGroups(PiDigitGroups(count, p.path), count) != expectedDigits) {
-                std::printf("FAIL: wrong digit groups on the %s path for count %d\n", p.name, count);
+            if (rtl::ToUtf8(PiDigitsText(PiDigitGroups(count, p.path), count)) != expected) {
+                std::printf("FAIL: wrong digits on the %s path for count %d\n", p.name, count);
                 ok = false;
             }
         }
