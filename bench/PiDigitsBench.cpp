@@ -1,9 +1,13 @@
 // CalcPIDigits against the plain spigot, at the same counts, in one run: the table at the end
 // gives the ratio of their median times (run with --benchmark_repetitions=N for medians of N).
+// BM_Path/<path>/<count> times the digit groups on each path this build holds and this CPU
+// runs (0 portable, 1 SSE2, 2 AVX2, 3 AVX-512, 4 NEON), so that on an ARM machine the NEON path
+// can be set against the portable one:  pi_bench --benchmark_filter=BM_Path
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -20,6 +24,22 @@ void BM_PlainPiDigits(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(PlainPiDigits(static_cast<int32_t>(state.range(0))));
 }
 
+void BM_Path(benchmark::State& state) {
+    const spigot::Path path = spigot::kAllPaths[state.range(0)];
+    if (!spigot::Available(path)) {
+        state.SkipWithError("this CPU or build has no such path");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(PiDigitGroups(static_cast<int32_t>(state.range(1)), path));
+}
+
+void PathArguments(benchmark::internal::Benchmark* b) {
+    for (int64_t path = 0; path < static_cast<int64_t>(std::size(spigot::kAllPaths)); ++path) {
+        for (const int64_t count : {1000, 9999}) b->Args({path, count});
+    }
+}
+
+BENCHMARK(BM_Path)->Apply(PathArguments)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CalcPIDigits)->Arg(10)->Arg(100)->Arg(1000)->Arg(9999)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainPiDigits)->Arg(10)->Arg(100)->Arg(1000)->Arg(9999)->Unit(benchmark::kMicrosecond);
 
@@ -33,6 +53,7 @@ public:
             const bool median = run.aggregate_name == "median";
             if (run.run_type == Run::RT_Aggregate && !median) continue;
             const std::string name = run.run_name.function_name;
+            if (name != "BM_CalcPIDigits" && name != "BM_PlainPiDigits") continue;
             const std::string count = run.run_name.args;
             auto& slot = (name == "BM_CalcPIDigits" ? ours_ : plain_)[count];
             if (median || slot.second == false) slot = {run.GetAdjustedRealTime(), median};

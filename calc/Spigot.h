@@ -9,7 +9,10 @@
 
 namespace spigot {
 
-enum class Path { Sse2, Avx2, Avx512 };
+// Portable is built everywhere, in the compiler's generic vectors; the others only where their
+// instruction set can exist (Sse2, Avx2, Avx512 on x86-64, Neon on 64-bit ARM).
+enum class Path { Portable, Sse2, Avx2, Avx512, Neon };
+inline constexpr Path kAllPaths[] = {Path::Portable, Path::Sse2, Path::Avx2, Path::Avx512, Path::Neon};
 
 // How a path runs its passes: a band of `vectors` SIMD vectors of `width` doubles each, one pass
 // per lane, so width * vectors passes at a time (see SpigotKernel.h).
@@ -18,9 +21,14 @@ struct BandShape {
     int vectors;
     constexpr int Passes() const { return width * vectors; }
 };
+inline constexpr BandShape kPortableBand{2, 4};
 inline constexpr BandShape kSse2Band{2, 4};
 inline constexpr BandShape kAvx2Band{4, 6};
 inline constexpr BandShape kAvx512Band{8, 8};
+// Advanced SIMD has 32 registers of two doubles: twice the vectors of SSE2's band stay in them,
+// enough to cover the latency of a step's chain (multiply-add, multiply, round) on the cores
+// that issue two vector operations a cycle.
+inline constexpr BandShape kNeonBand{2, 8};
 
 // How far a band's lanes read and write beyond the places 1..top. Lanes not yet started or
 // already done step over neighbouring places but never use what they find there: lane i is at
@@ -49,7 +57,8 @@ struct Tables {
     double* finalD;         // out: the accumulator each pass ends with, in pass order
 };
 
-// Whether this CPU (and the operating system) can run the path. Sse2 is part of x86-64.
+// Whether this CPU (and the operating system) can run the path, and this build holds it.
+// Portable runs everywhere; Sse2 is part of x86-64 and Neon of 64-bit ARM.
 bool Available(Path path);
 // The fastest path available here.
 Path Best();
@@ -57,7 +66,10 @@ Path Best();
 // Runs every pass of the spigot on the path (which must be available).
 void RunPasses(const Tables& tables, Path path);
 
-// One per instruction set, each in its own source file compiled for that set.
+// One per instruction set, each in its own source file compiled for that set; only those of the
+// target's architecture are built (see calc/CMakeLists.txt).
+void RunPassesPortable(const Tables& tables);
+void RunPassesNeon(const Tables& tables);
 void RunPassesSse2(const Tables& tables);
 void RunPassesAvx2(const Tables& tables);
 void RunPassesAvx512(const Tables& tables);

@@ -1,8 +1,9 @@
 #pragma once
 // The spigot's passes, interleaved so that a CPU can work on many of them at once. Included only
-// by the source files of the paths (SpigotSse2.cpp, SpigotAvx2.cpp, SpigotAvx512.cpp), each
-// compiled for its own instruction set; hence no standard-library templates here, whose
-// instances could be shared with code compiled for the baseline.
+// by the source files of the paths (SpigotPortable.cpp, SpigotSse2.cpp, SpigotAvx2.cpp,
+// SpigotAvx512.cpp, SpigotNeon.cpp), each compiled for its own instruction set; hence no
+// standard-library templates here, whose instances could be shared with code compiled for the
+// baseline.
 //
 // The plain spigot (see PiDigits.cpp) makes its passes one after another. Pass j starts at the
 // top place c_j = top - 14 j and works down to place 1, doing at each place k
@@ -20,8 +21,11 @@
 //
 // The arithmetic is done in doubles, exactly: every value is an integer below 2^31 (see
 // PiDigits.cpp), far inside the 2^53 that a double holds exactly, so products and sums are
-// exact. The one inexact operation is the quotient, d div m taken as trunc(d * inv[k]); see
-// BiasedReciprocal in PiDigits.cpp for why it is exact.
+// exact. So it does not matter whether the compiler fuses a product and a sum into one
+// multiply-add (it does where the CPU has them, as for AVX2 and NEON): the exact result is an
+// integer a double holds, rounded once or twice it stays itself. The one inexact operation is
+// the quotient, d div m taken as trunc(d * inv[k]); see BiasedReciprocal in PiDigits.cpp for
+// why it is exact.
 
 #include <cstdint>
 
@@ -97,7 +101,9 @@ private:
     static void RunVectorSteps(const Tables& t, int32_t top0, double* d) {
         State state{};  // zeroed: the vectors that join later are copied before they are set
         for (int u = 0; u < U; ++u) {
-            for (int l = 0; l < W; ++l) state.top[u][l] = top0 - 14 * (u * W + l);
+            V top{};  // built whole: GCC takes a lane store into the struct for a read of it
+            for (int l = 0; l < W; ++l) top[l] = top0 - 14 * (u * W + l);
+            state.top[u] = top;
             state.d[u] = V{};
         }
         state.written[0] = Load(t.r + top0 + 1);

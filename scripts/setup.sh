@@ -23,8 +23,9 @@ case "${1:-all}" in
     packages=(
       "${native[@]}" "${screen[@]}"
       # native tests, benchmarks, fuzzing; the locale data the form reader's test needs; the
-      # emulator that runs the digit routine on CPUs without AVX-512 or AVX2
-      libbenchmark-dev clang libclang-rt-14-dev locales qemu-user
+      # emulator that runs the digit routine on CPUs without AVX-512 or AVX2, and on 64-bit ARM
+      # with the cross compiler that builds it for there
+      libbenchmark-dev clang libclang-rt-14-dev locales qemu-user g++-aarch64-linux-gnu
       # the Windows program: cross toolchain, Wine, and the tools that drive and photograph the
       # window
       g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xdotool x11-apps imagemagick

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up what the tests need, builds every configuration and runs all tests:
 # native, native under AddressSanitizer + UndefinedBehaviorSanitizer, the digit routine's
-# fallback paths under an emulator, a bounded fuzz run, the native Linux program with its tests
+# fallback paths under an emulator, the digit routine cross-built for 64-bit ARM and tested under
+# an emulator, a bounded fuzz run, the native Linux program with its tests
 # (offscreen, and on a virtual screen of their own), the Windows program with its tests under
 # Wine on a virtual screen, and last the downloads: built, checked, run unpacked, and built a
 # second time elsewhere to compare byte for byte.
@@ -18,6 +19,11 @@ done
 
 echo "== paths: the digit routine on the paths CPUs without AVX-512 or AVX2 pick (under qemu)"
 bash scripts/check-paths.sh
+
+echo "== aarch64: the digit routine for 64-bit ARM (NEON and portable paths), cross-built, tested under qemu-aarch64"
+cmake --preset aarch64 >/dev/null
+cmake --build --preset aarch64
+ctest --preset aarch64
 
 echo "== fuzz: the text-to-integer conversion against its model, the form description reader"
 cmake --preset fuzz >/dev/null

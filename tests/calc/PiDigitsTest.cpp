@@ -62,7 +62,7 @@ TEST(PiDigitsTest, SameGroupsAsThePlainStepsInThirtyTwoBits) {
     // which shows that 32 bits hold every intermediate value up to the largest count.
     for (const int count : {1, 4, 12, 359, 1607, 4000, 9983, 9999}) {
         const std::vector<int32_t> plain = PlainPiDigitGroups(count);
-        for (const spigot::Path path : {spigot::Path::Sse2, spigot::Path::Avx2, spigot::Path::Avx512}) {
+        for (const spigot::Path path : spigot::kAllPaths) {
             if (spigot::Available(path)) {
                 EXPECT_EQ(PiDigitGroups(count, path), plain) << "count " << count << ", path " << static_cast<int>(path);
             }
@@ -74,7 +74,7 @@ TEST(PiDigitsTest, SameGroupsAsThePlainStepsInThirtyTwoBits) {
 TEST(PiDigitsTest, EveryPathGivesTheSameGroups) {
     // The counts 4q + 3 use every digit of their groups; each q has its own number of passes.
     // The best path is the one every count above went through.
-    for (const spigot::Path path : {spigot::Path::Sse2, spigot::Path::Avx2, spigot::Path::Avx512}) {
+    for (const spigot::Path path : spigot::kAllPaths) {
         if (!spigot::Available(path) || path == spigot::Best()) continue;
         std::vector<int> wrong;
         for (int count = 3; count <= 9999; count += 4) {
@@ -92,7 +92,7 @@ TEST(PiDigitsTest, EveryPathGivesTheSameGroups) {
 // not this CPU runs the path. (In the sanitizer build each table is a block of its own, so a
 // step past the padding on a path the CPU does run is reported there too.)
 TEST(PiDigitsTest, TablePaddingCoversTheReachOfEveryPath) {
-    for (const spigot::Path path : {spigot::Path::Sse2, spigot::Path::Avx2, spigot::Path::Avx512}) {
+    for (const spigot::Path path : spigot::kAllPaths) {
         const spigot::BandShape band = spigot::BandOf(path);
         EXPECT_LE(spigot::PlacesBelowZero(band), spigot::kTablePadding) << "path " << static_cast<int>(path);
         EXPECT_LE(spigot::PlacesAboveTop(band), spigot::kTablePadding) << "path " << static_cast<int>(path);
