@@ -17,24 +17,24 @@
 namespace {
 
 void BM_CalcPIDigits(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(CalcPIDigits(static_cast<int32_t>(state.range(0))));
+    for (auto _ : state) benchmark::DoNotOptimize(calc::CalcPIDigits(static_cast<int32_t>(state.range(0))));
 }
 
 void BM_PlainPiDigits(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(PlainPiDigits(static_cast<int32_t>(state.range(0))));
+    for (auto _ : state) benchmark::DoNotOptimize(calc::PlainPiDigits(static_cast<int32_t>(state.range(0))));
 }
 
 void BM_Path(benchmark::State& state) {
-    const spigot::Path path = spigot::kAllPaths[state.range(0)];
-    if (!spigot::Available(path)) {
+    const calc::spigot::Path path = calc::spigot::kAllPaths[state.range(0)];
+    if (!calc::spigot::Available(path)) {
         state.SkipWithError("this CPU or build has no such path");
         return;
     }
-    for (auto _ : state) benchmark::DoNotOptimize(PiDigitGroups(static_cast<int32_t>(state.range(1)), path));
+    for (auto _ : state) benchmark::DoNotOptimize(calc::PiDigitGroups(static_cast<int32_t>(state.range(1)), path));
 }
 
 void PathArguments(benchmark::internal::Benchmark* b) {
-    for (int64_t path = 0; path < static_cast<int64_t>(std::size(spigot::kAllPaths)); ++path) {
+    for (int64_t path = 0; path < static_cast<int64_t>(std::size(calc::spigot::kAllPaths)); ++path) {
         for (const int64_t count : {1000, 9999}) b->Args({path, count});
     }
 }

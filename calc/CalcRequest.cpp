@@ -3,6 +3,8 @@
 #include "calc/PiDigits.h"
 #include "rtl/Convert.h"
 
+namespace calc {
+
 void RunCalcRequest(const rtl::String& inputText, rtl::TStrings& lines) {
     int32_t count = 0;
     int32_t errorPos = 0;
@@ -13,3 +15,5 @@ void RunCalcRequest(const rtl::String& inputText, rtl::TStrings& lines) {
     lines.Add(u"  ");
     lines.Add(CalcPIDigits(count));
 }
+
+}  // namespace calc

@@ -2,6 +2,8 @@
 
 #include "rtl/Format.h"
 
+namespace calc {
+
 #if defined(__SANITIZE_ADDRESS__)
 #define CALCPI_ADDRESS_SANITIZER 1
 #elif defined(__has_feature)
@@ -132,3 +134,5 @@ rtl::String CalcPIDigits(int32_t count) {
     if (count < 3) return u"3.14";
     return PiDigitsText(PiDigitGroups(count), count);
 }
+
+}  // namespace calc

@@ -7,6 +7,8 @@
 #include "calc/Spigot.h"
 #include "rtl/Text.h"
 
+namespace calc {
+
 // The text of pi to `count` decimals, cut off (not rounded): "3." followed by the decimals
 // for a count of 3 or more, and "3.14" for a count of 1 or 2.
 // Precondition: 1 <= count <= 9999 (not checked; the caller validates the count).
@@ -21,3 +23,5 @@ std::vector<int32_t> PiDigitGroups(int32_t count, spigot::Path path = spigot::Be
 
 // The text CalcPIDigits returns, from the groups the spigot released for `count`.
 rtl::String PiDigitsText(const std::vector<int32_t>& groups, int32_t count);
+
+}  // namespace calc

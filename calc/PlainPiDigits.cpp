@@ -2,6 +2,8 @@
 
 #include "calc/PiDigits.h"
 
+namespace calc {
+
 std::vector<int32_t> PlainPiDigitGroups(int32_t count) {
     int32_t c = 14 * (count / 4 + 2);  // one pass more than groups needed, as CalcPIDigits does
     std::vector<int32_t> r(static_cast<size_t>(c) + 1, 2000);
@@ -24,3 +26,5 @@ std::vector<int32_t> PlainPiDigitGroups(int32_t count) {
 }
 
 rtl::String PlainPiDigits(int32_t count) { return PiDigitsText(PlainPiDigitGroups(count), count); }
+
+}  // namespace calc

@@ -7,8 +7,12 @@
 
 #include "rtl/Text.h"
 
+namespace calc {
+
 // The groups of the plain spigot, one pass after another (see PiDigits.cpp).
 std::vector<int32_t> PlainPiDigitGroups(int32_t count);
 
 // CalcPIDigits built on PlainPiDigitGroups.
 rtl::String PlainPiDigits(int32_t count);
+
+}  // namespace calc

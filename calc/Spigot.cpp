@@ -4,7 +4,7 @@
 // ones for x86-64 targets (defining CALCPI_X86_PATHS here) and the NEON one for 64-bit ARM
 // targets (CALCPI_NEON_PATH).
 
-namespace spigot {
+namespace calc::spigot {
 
 bool Available(Path path) {
     switch (path) {
@@ -58,4 +58,4 @@ void RunPasses(const Tables& tables, Path path) {
     }
 }
 
-}  // namespace spigot
+}  // namespace calc::spigot

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace spigot {
+namespace calc::spigot {
 
 // Portable is built everywhere, in the compiler's generic vectors; the others only where their
 // instruction set can exist (Sse2, Avx2, Avx512 on x86-64, Neon on 64-bit ARM).
@@ -74,4 +74,4 @@ void RunPassesSse2(const Tables& tables);
 void RunPassesAvx2(const Tables& tables);
 void RunPassesAvx512(const Tables& tables);
 
-}  // namespace spigot
+}  // namespace calc::spigot

@@ -4,7 +4,7 @@
 
 #include "calc/SpigotKernel.h"
 
-namespace spigot {
+namespace calc::spigot {
 
 namespace {
 
@@ -19,4 +19,4 @@ Vector ShiftUp(Vector below, Vector v) { return __builtin_shuffle(below, v, Lane
 
 void RunPassesAvx2(const Tables& tables) { Wave<Vector, Quotient, ShiftUp, kAvx2Band>::Run(tables); }
 
-}  // namespace spigot
+}  // namespace calc::spigot

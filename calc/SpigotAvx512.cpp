@@ -4,7 +4,7 @@
 
 #include "calc/SpigotKernel.h"
 
-namespace spigot {
+namespace calc::spigot {
 
 namespace {
 
@@ -27,4 +27,4 @@ Vector ShiftUp(Vector below, Vector v) { return __builtin_shuffle(below, v, Lane
 
 void RunPassesAvx512(const Tables& tables) { Wave<Vector, Quotient, ShiftUp, kAvx512Band>::Run(tables); }
 
-}  // namespace spigot
+}  // namespace calc::spigot

@@ -31,7 +31,7 @@
 
 #include "calc/Spigot.h"
 
-namespace spigot {
+namespace calc::spigot {
 
 // Each file that includes this gets its own copy of everything below (hence the unnamed
 // namespace): the linker must not pick a copy compiled for AVX-512 for the baseline's use.
@@ -174,4 +174,4 @@ private:
 };
 
 }  // namespace
-}  // namespace spigot
+}  // namespace calc::spigot

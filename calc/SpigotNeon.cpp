@@ -5,7 +5,7 @@
 
 #include "calc/SpigotKernel.h"
 
-namespace spigot {
+namespace calc::spigot {
 
 namespace {
 
@@ -21,4 +21,4 @@ Vector ShiftUp(Vector below, Vector v) { return vextq_f64(below, v, 1); }
 
 void RunPassesNeon(const Tables& tables) { Wave<Vector, Quotient, ShiftUp, kNeonBand>::Run(tables); }
 
-}  // namespace spigot
+}  // namespace calc::spigot

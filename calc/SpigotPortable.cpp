@@ -3,7 +3,7 @@
 // and splits them into scalar operations where not. Bands of kPortableBand (Spigot.h).
 #include "calc/SpigotKernel.h"
 
-namespace spigot {
+namespace calc::spigot {
 
 namespace {
 
@@ -22,4 +22,4 @@ Vector ShiftUp(Vector below, Vector v) { return Vector{below[1], v[0]}; }
 
 void RunPassesPortable(const Tables& tables) { Wave<Vector, Quotient, ShiftUp, kPortableBand>::Run(tables); }
 
-}  // namespace spigot
+}  // namespace calc::spigot

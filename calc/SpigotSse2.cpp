@@ -2,7 +2,7 @@
 // of kSse2Band (Spigot.h).
 #include "calc/SpigotKernel.h"
 
-namespace spigot {
+namespace calc::spigot {
 
 namespace {
 
@@ -22,4 +22,4 @@ Vector ShiftUp(Vector below, Vector v) { return __builtin_shuffle(below, v, Lane
 
 void RunPassesSse2(const Tables& tables) { Wave<Vector, Quotient, ShiftUp, kSse2Band>::Run(tables); }
 
-}  // namespace spigot
+}  // namespace calc::spigot

@@ -18,7 +18,7 @@ TCalcPIForm::TCalcPIForm(forms::TComponent* Owner)
       PiOutMemo(FindComponent<forms::TMemo>(u"PiOutMemo")) {}
 
 void TCalcPIForm::Button1Click(TObject* /*Sender*/) {
-    RunCalcRequest(NEdit->Text(), PiOutMemo->Lines());
+    calc::RunCalcRequest(NEdit->Text(), PiOutMemo->Lines());
 }
 
 void TCalcPIForm::Button2Click(TObject* /*Sender*/) {

@@ -40,39 +40,39 @@ TEST(CalcRequestTest, InputsFromAnEmptyMemo) {
     };
     for (const auto& c : cases) {
         TStringList memo{u""};
-        RunCalcRequest(c.input, memo);
+        calc::RunCalcRequest(c.input, memo);
         EXPECT_EQ(memo.Lines(), c.lines) << "input \"" << rtl::ToUtf8(c.input) << '"';
     }
 }
 
 TEST(CalcRequestTest, LargestCountGivesTwoLinesWithTheFullResult) {
     TStringList memo{u""};
-    RunCalcRequest(u"9999", memo);
+    calc::RunCalcRequest(u"9999", memo);
     ASSERT_EQ(memo.Count(), 2);
     EXPECT_EQ(memo.Get(0), u"  ");
     EXPECT_EQ(memo.Get(1).size(), 10001u);
-    EXPECT_EQ(memo.Get(1), CalcPIDigits(9999));
+    EXPECT_EQ(memo.Get(1), calc::CalcPIDigits(9999));
 }
 
 TEST(CalcRequestTest, PressingTwiceLeavesTwoLines) {
     TStringList memo{u""};
-    RunCalcRequest(u"5", memo);
-    RunCalcRequest(u"5", memo);
+    calc::RunCalcRequest(u"5", memo);
+    calc::RunCalcRequest(u"5", memo);
     EXPECT_EQ(memo.Lines(), (std::vector<String>{u"  ", u"3.14159"}));
 }
 
 TEST(CalcRequestTest, RefusedInputKeepsTheEarlierResult) {
     TStringList memo{u""};
-    RunCalcRequest(u"5", memo);
+    calc::RunCalcRequest(u"5", memo);
     for (const char16_t* refused : {u"0", u"abc", u"", u"10000"}) {
-        RunCalcRequest(refused, memo);
+        calc::RunCalcRequest(refused, memo);
         EXPECT_EQ(memo.Lines(), (std::vector<String>{u"  ", u"3.14159"})) << rtl::ToUtf8(refused);
     }
 }
 
 TEST(CalcRequestTest, ReplacesAnyEarlierLines) {
     TStringList memo{u"a", u"b", u"c"};
-    RunCalcRequest(u"4", memo);
+    calc::RunCalcRequest(u"4", memo);
     EXPECT_EQ(memo.Lines(), (std::vector<String>{u"  ", u"3.1415"}));
 }
 

@@ -23,14 +23,14 @@
 namespace {
 
 struct PathName {
-    spigot::Path path;
+    calc::spigot::Path path;
     const char* name;
 };
-constexpr PathName kPaths[] = {{spigot::Path::Portable, "portable"}, {spigot::Path::Sse2, "sse2"},
-                               {spigot::Path::Avx2, "avx2"},         {spigot::Path::Avx512, "avx512"},
-                               {spigot::Path::Neon, "neon"}};
+constexpr PathName kPaths[] = {{calc::spigot::Path::Portable, "portable"}, {calc::spigot::Path::Sse2, "sse2"},
+                               {calc::spigot::Path::Avx2, "avx2"},         {calc::spigot::Path::Avx512, "avx512"},
+                               {calc::spigot::Path::Neon, "neon"}};
 
-const char* NameOf(spigot::Path path) {
+const char* NameOf(calc::spigot::Path path) {
     for (const auto& p : kPaths)
         if (p.path == path) return p.name;
     return "?";
@@ -46,7 +46,7 @@ std::set<int> CountsToCheck() {
     std::set<int> counts = {1, 2, 3, 4, 5, 359, 1607, 5167, 7831, 9983, 9999};
     for (const auto& p : kPaths) {
         // A count runs count / 4 + 2 passes; 4q + 3 uses every digit of its groups.
-        const int band = spigot::BandOf(p.path).Passes();
+        const int band = calc::spigot::BandOf(p.path).Passes();
         for (const int passes : {band - 1, band, band + 1}) counts.insert(4 * (passes - 2) + 3);
     }
     return counts;
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();
-    const spigot::Path picked = spigot::Best();
+    const calc::spigot::Path picked = calc::spigot::Best();
 #if defined(__x86_64__)
     std::printf("CPU reports avx512f %d, avx2 %d, fma %d; ", __builtin_cpu_supports("avx512f") ? 1 : 0,
                 __builtin_cpu_supports("avx2") ? 1 : 0, __builtin_cpu_supports("fma") ? 1 : 0);
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     std::printf("picked path: %s; also checked:%s\n", NameOf(picked), also.empty() ? " none" : alsoNames.c_str());
     bool ok = true;
     for (const auto& p : also) {
-        if (!spigot::Available(p.path)) {
+        if (!calc::spigot::Available(p.path)) {
             std::printf("FAIL: the %s path is not available here\n", p.name);
             ok = false;
         }
@@ -93,13 +93,13 @@ int main(int argc, char** argv) {
     std::string checked;
     for (const int count : CountsToCheck()) {
         const std::string expected = count < 3 ? "3.14" : "3." + pi.substr(1, static_cast<size_t>(count));
-        if (rtl::ToUtf8(CalcPIDigits(count)) != expected) {
+        if (rtl::ToUtf8(calc::CalcPIDigits(count)) != expected) {
             std::printf("FAIL: wrong digits for count %d\n", count);
             ok = false;
         }
         for (const auto& p : also) {
-            if (!spigot::Available(p.path)) continue;
-            if (rtl::ToUtf8(PiDigitsText(PiDigitGroups(count, p.path), count)) != expected) {
+            if (!calc::spigot::Available(p.path)) continue;
+            if (rtl::ToUtf8(calc::PiDigitsText(calc::PiDigitGroups(count, p.path), count)) != expected) {
                 std::printf("FAIL: wrong digits on the %s path for count %d\n", p.name, count);
                 ok = false;
             }
