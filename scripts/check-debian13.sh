@@ -30,7 +30,7 @@ fi
 # The mirror this machine's own Debian packages come from, for the same reach and speed.
 mirror_of() {  # mirror_of ARCHIVE: the first source whose address ends in /ARCHIVE
     cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null |
-        grep -oE "(https?|ftp)://[^ ]+/$1/?( |\$)" | tr -d ' ' | sed 's|/$||' | head -1
+        grep -oE "(https?|ftp)://[^ ]+/$1/?( |\$)" | tr -d ' ' | sed 's|/$||' | head -1 || true
 }
 mirror="${DEBIAN_MIRROR:-$(mirror_of debian)}"
 mirror="${mirror:-http://deb.debian.org/debian}"
@@ -58,6 +58,10 @@ EOF
     # No services start inside a root (dbus is installed, not run, until the tests start one).
     printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
     chmod 755 "$root/usr/sbin/policy-rc.d"
+    # A root that can be made again needs no flush to disk after every file dpkg writes, nor
+    # the package descriptions' translations.
+    echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/calcpi-unsafe-io"
+    echo 'Acquire::Languages "none";' >"$root/etc/apt/apt.conf.d/90calcpi-no-translations"
     touch "$root/etc/calcpi-root-ready"
     echo "   made in $((SECONDS - started)) s"
 else
@@ -92,7 +96,9 @@ inside() {  # inside COMMAND...: runs in the root with a clean environment
 
 step=$SECONDS
 echo "== installing in the root what the native program's build and tests need (setup.sh linux)"
-inside bash /calcpi/scripts/setup.sh linux
+inside bash /calcpi/scripts/setup.sh linux >"$cache/setup.log" 2>&1 ||
+    { tail -30 "$cache/setup.log"; echo "setup.sh linux failed in the root (log: $cache/setup.log)" >&2; exit 1; }
+grep '^Installing' "$cache/setup.log" || echo "   (all there already)"
 echo "   $((SECONDS - step)) s"
 
 step=$SECONDS
