@@ -3,6 +3,9 @@
 # root, so that what breaks on the current stable release is seen on a Debian 12 machine too.
 # Run as root (it mounts and chroots).
 #
+#   check-debian13.sh               build and test
+#   check-debian13.sh COMMAND...    instead, run COMMAND in the root, in /calcpi (bash for a shell)
+#
 # The root is made once by debootstrap from this machine's Debian mirror (or $DEBIAN_MIRROR) and
 # kept in build/debian13/root with the build in build/debian13/build, so a second run installs
 # only what scripts/setup.sh has since come to list and rebuilds only what changed. Delete
@@ -24,8 +27,10 @@ if [[ "${1:-}" != --inside-namespace ]]; then
     bash scripts/setup.sh
     mkdir -p "$cache"
     export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}"
-    exec unshare --mount --propagation private bash "$0" --inside-namespace
+    exec unshare --mount --propagation private bash "$0" --inside-namespace "$@"
 fi
+shift
+command=("$@")
 
 # The mirror this machine's own Debian packages come from, for the same reach and speed.
 mirror_of() {  # mirror_of ARCHIVE: the first source whose address ends in /ARCHIVE
@@ -90,7 +95,7 @@ mount -o remount,bind,ro "$root/calcpi"
 mount --bind "$cache/build" "$root/calcpi/build"
 
 inside() {  # inside COMMAND...: runs in the root with a clean environment
-    chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 TERM=dumb \
+    chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
         SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH" "$@"
 }
 
@@ -100,6 +105,11 @@ inside bash /calcpi/scripts/setup.sh linux >"$cache/setup.log" 2>&1 ||
     { tail -30 "$cache/setup.log"; echo "setup.sh linux failed in the root (log: $cache/setup.log)" >&2; exit 1; }
 grep '^Installing' "$cache/setup.log" || echo "   (all there already)"
 echo "   $((SECONDS - step)) s"
+
+if ((${#command[@]})); then
+    inside bash -c 'cd /calcpi && exec "$@"' bash "${command[@]}"
+    exit
+fi
 
 step=$SECONDS
 echo "== building and testing the native program on Debian 13"

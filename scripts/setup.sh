@@ -17,10 +17,9 @@ native=(cmake ninja-build g++ googletest qt6-base-dev qt6-base-dev-tools libqt6w
 # A virtual screen with a window manager, for a machine without a display.
 screen=(xvfb icewm)
 # What the native program's tests drive and read it with: window manager commands, X properties,
-# the desktop entry check, the accessibility bus a screen reader reads, a Wayland compositor
-# without a screen and Qt's Wayland platform, and the locale data the form reader's test needs.
-native_tests=(xdotool wmctrl x11-utils desktop-file-utils dbus at-spi2-core python3-pyatspi weston qt6-wayland
-              locales)
+# the desktop entry check, the accessibility bus a screen reader reads, and a Wayland compositor
+# without a screen with Qt's Wayland platform.
+native_tests=(xdotool wmctrl x11-utils desktop-file-utils dbus at-spi2-core python3-pyatspi weston qt6-wayland)
 
 case "${1:-all}" in
   run)
@@ -34,9 +33,10 @@ case "${1:-all}" in
     packages=(
       "${native[@]}" "${screen[@]}" "${native_tests[@]}"
       # benchmarks, fuzzing (clang and its run-time libraries, of whichever version the release's
-      # clang is); the emulator that runs the digit routine on CPUs without AVX-512 or AVX2, and
-      # on 64-bit ARM with the cross compiler that builds it for there
-      libbenchmark-dev clang libclang-rt-dev qemu-user g++-aarch64-linux-gnu
+      # clang is); the locale data the form reader's test needs; the emulator that runs the
+      # digit routine on CPUs without AVX-512 or AVX2, and on 64-bit ARM with the cross compiler
+      # that builds it for there
+      libbenchmark-dev clang libclang-rt-dev locales qemu-user g++-aarch64-linux-gnu
       # the Windows program: cross toolchain, Wine, and the tools that photograph the window
       g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 x11-apps imagemagick
       # the packages and their checks: the Debian package's dependencies (dpkg-shlibdeps, file),
@@ -75,7 +75,7 @@ fi
 
 # The form description reader's test reads names under a single-byte locale in which the bytes
 # 0x80-0xFF are letters, as the Qt backend may set from the environment.
-if [[ "${1:-all}" != run ]] && ! locale -a | grep -qx 'tr_TR.iso88599'; then
+if [[ "${1:-all}" == all ]] && ! locale -a | grep -qx 'tr_TR.iso88599'; then
   echo "Making the locale tr_TR.ISO-8859-9"
   as_root localedef -i tr_TR -f ISO-8859-9 tr_TR.ISO-8859-9
 fi
