@@ -24,8 +24,12 @@ root="$cache/root"
 suite=trixie
 
 if [[ "${1:-}" != --inside-namespace ]]; then
+    ((EUID == 0)) || { echo "check-debian13.sh mounts and chroots: run it as root" >&2; exit 1; }
     bash scripts/setup.sh
     mkdir -p "$cache"
+    # One run at a time in this tree: another would make or build in the same root.
+    exec 9>"$cache/lock"
+    flock 9
     export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}"
     exec unshare --mount --propagation private bash "$0" --inside-namespace "$@"
 fi
@@ -42,7 +46,8 @@ mirror="${mirror:-http://deb.debian.org/debian}"
 security="$(mirror_of debian-security)"
 security="${security:-http://deb.debian.org/debian-security}"
 
-# Mounted here, so nothing can be left mounted when a half-made root is deleted.
+# This script's mounts cannot outlive it, but one made by hand under the cache would let the
+# deletion of a half-made root below reach through it.
 if findmnt -rn -o TARGET | grep -q "^$cache/"; then
     echo "something is mounted under $cache: unmount it first" >&2
     exit 1
