@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the native Linux program and runs its Linux tests (ctest --preset linux) in a Debian 13
 # root, so that what breaks on the current stable release is seen on a Debian 12 machine too.
-# Run as root (it mounts and chroots).
+# It mounts and chroots, so it runs as root, through sudo for a user who is not (the root and the
+# build made in it, in build/debian13, then belong to root).
 #
 #   check-debian13.sh               build and test
 #   check-debian13.sh COMMAND...    instead, run COMMAND in the root, in /calcpi (bash for a shell)
@@ -24,14 +25,21 @@ root="$cache/root"
 suite=trixie
 
 if [[ "${1:-}" != --inside-namespace ]]; then
-    ((EUID == 0)) || { echo "check-debian13.sh mounts and chroots: run it as root" >&2; exit 1; }
+    as_root=()
+    if ((EUID != 0)); then
+        command -v sudo >/dev/null ||
+            { echo "check-debian13.sh mounts and chroots: run it as root, or install sudo" >&2; exit 1; }
+        as_root=(sudo)
+    fi
     bash scripts/setup.sh
     mkdir -p "$cache"
-    # One run at a time in this tree: another would make or build in the same root.
+    # One run at a time in this tree: another would make or build in the same root. This shell
+    # keeps the lock while the run goes on.
     exec 9>"$cache/lock"
     flock 9
-    export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}"
-    exec unshare --mount --propagation private bash "$0" --inside-namespace "$@"
+    "${as_root[@]}" env SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}" \
+        unshare --mount --propagation private bash "$0" --inside-namespace "$@"
+    exit
 fi
 shift
 command=("$@")
