@@ -18,7 +18,8 @@ zip="$(echo "$packages"/CalcPI-*-win64.zip)"
 cmake --preset linux >/dev/null
 cmake --build --preset linux --target calcpi_driver
 cmake --preset windows >/dev/null
-cmake --build --preset windows --target driver
+# The Windows driver finds the window's controls by the design in the test build's CalcPI.exe.
+cmake --build --preset windows --target driver CalcPI
 
 unpacked="$(mktemp -d)"
 trap 'rm -rf "$unpacked"' EXIT

@@ -9,12 +9,17 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}"
-shipped=(linux-release/ui/calcpi linux-release/packages/calcpi_1.0.0-1_amd64.deb
-         windows-release/ui/CalcPI.exe windows-release/packages/CalcPI-1.0.0-win64.zip)
 
 echo "== the first build, here: $PWD"
 bash scripts/package.sh >/dev/null
 date
+# The packages by the names this build gave them (the Debian package's version names the
+# release it was built on).
+deb="$(cd build/packages && echo calcpi_*.deb)"
+zip="$(cd build/packages && echo CalcPI-*-win64.zip)"
+[[ -f "build/packages/$deb" && -f "build/packages/$zip" ]] || { echo "package.sh made no packages" >&2; exit 1; }
+shipped=(linux-release/ui/calcpi "linux-release/packages/$deb"
+         windows-release/ui/CalcPI.exe "windows-release/packages/$zip")
 
 other="$(mktemp -d /tmp/calcpi-other-build.XXXXXX)"
 # Kept when the builds disagree, to look at the difference.
@@ -60,9 +65,14 @@ done
 # The programs as they ship: the built ones, and calcpi as the package holds it (stripped).
 unpacked="$other/unpacked"
 dpkg-deb -x "build/${shipped[1]}" "$unpacked"
+# A folder counts where it stands as a whole path, or the start of one, not inside a longer
+# name: a build in /src is not found in ".../winpthreads/src/rwlock.c".
+holds_folder() {  # holds_folder FILE FOLDER
+    LC_ALL=C grep -qaP "(?<![[:alnum:]._+~/-])\Q$2\E(?![[:alnum:]._+~-])" "$1"
+}
 for program in "build/${shipped[0]}" "$unpacked/usr/bin/calcpi" "build/${shipped[2]}"; do
     for folder in "$PWD" "$second"; do
-        if grep -qaF "$folder" "$program"; then
+        if holds_folder "$program" "$folder"; then
             echo "FOUND the build folder $folder in $program"
             failed=1
         fi

@@ -5,6 +5,9 @@
 #
 #   setup.sh        everything: building, running and testing both programs, and their packages
 #   setup.sh run    building and running the native Linux program alone (scripts/run.sh)
+#   setup.sh linux  building the native Linux program and running its tests (ctest --preset
+#                   linux), without the Windows program's cross compiler and Wine: what
+#                   scripts/check-debian13.sh installs in its Debian 13 root
 set -euo pipefail
 
 # The native Linux program on Qt 6 Widgets and the fonts its window names (Tahoma from
@@ -13,34 +16,38 @@ native=(cmake ninja-build g++ googletest qt6-base-dev qt6-base-dev-tools libqt6w
         fonts-wine fonts-arphic-uming)
 # A virtual screen with a window manager, for a machine without a display.
 screen=(xvfb icewm)
+# What the native program's tests drive and read it with: window manager commands, X properties,
+# the desktop entry check, the accessibility bus a screen reader reads, and a Wayland compositor
+# without a screen with Qt's Wayland platform.
+native_tests=(xdotool wmctrl x11-utils desktop-file-utils dbus at-spi2-core python3-pyatspi weston qt6-wayland)
 
 case "${1:-all}" in
   run)
     packages=("${native[@]}")
     [[ -n "${DISPLAY:-}" ]] || packages+=("${screen[@]}")
     ;;
+  linux)
+    packages=("${native[@]}" "${screen[@]}" "${native_tests[@]}")
+    ;;
   all)
     packages=(
-      "${native[@]}" "${screen[@]}"
-      # native tests, benchmarks, fuzzing; the locale data the form reader's test needs; the
-      # emulator that runs the digit routine on CPUs without AVX-512 or AVX2, and on 64-bit ARM
-      # with the cross compiler that builds it for there
-      libbenchmark-dev clang libclang-rt-14-dev locales qemu-user g++-aarch64-linux-gnu
-      # the Windows program: cross toolchain, Wine, and the tools that drive and photograph the
-      # window
-      g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xdotool x11-apps imagemagick
-      # what the native program's tests drive and read it with: window manager commands, X
-      # properties, the desktop entry check, and the accessibility bus a screen reader reads
-      wmctrl x11-utils desktop-file-utils dbus at-spi2-core python3-pyatspi
-      # a Wayland compositor without a screen, and Qt's Wayland platform, for the Wayland tests
-      weston qt6-wayland
+      "${native[@]}" "${screen[@]}" "${native_tests[@]}"
+      # benchmarks, fuzzing (clang and its run-time libraries, of whichever version the release's
+      # clang is); the locale data the form reader's test needs; the emulator that runs the
+      # digit routine on CPUs without AVX-512 or AVX2, and on 64-bit ARM with the cross compiler
+      # that builds it for there
+      libbenchmark-dev clang libclang-rt-dev locales qemu-user g++-aarch64-linux-gnu
+      # the Windows program: cross toolchain, Wine, and the tools that photograph the window
+      g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 x11-apps imagemagick
       # the packages and their checks: the Debian package's dependencies (dpkg-shlibdeps, file),
       # its lint, the AppStream check, unpacking the zip
       dpkg-dev file lintian appstream unzip
+      # a Debian 13 root for building and testing the native program there (check-debian13.sh)
+      debootstrap
     )
     ;;
   *)
-    echo "usage: setup.sh [run]" >&2
+    echo "usage: setup.sh [run|linux]" >&2
     exit 2
     ;;
 esac

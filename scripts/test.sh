@@ -2,10 +2,10 @@
 # Sets up what the tests need, builds every configuration and runs all tests:
 # native, native under AddressSanitizer + UndefinedBehaviorSanitizer, the digit routine's
 # fallback paths under an emulator, the digit routine cross-built for 64-bit ARM and tested under
-# an emulator, a bounded fuzz run, the native Linux program with its tests
-# (offscreen, and on a virtual screen of their own), the Windows program with its tests under
-# Wine on a virtual screen, and last the downloads: built, checked, run unpacked, and built a
-# second time elsewhere to compare byte for byte.
+# an emulator, a bounded fuzz run, the native Linux program with its tests (offscreen, and on a
+# virtual screen of their own), the same again on Debian 13 in a root of its own, the Windows
+# program with its tests under Wine on a virtual screen, and last the downloads: built, checked,
+# run unpacked, and built a second time elsewhere to compare byte for byte.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -34,6 +34,9 @@ echo "== linux: the native program on Qt; its window tests offscreen, its progra
 cmake --preset linux >/dev/null
 cmake --build --preset linux
 ctest --preset linux  # calc_tests already ran in the native build, same compiler and flags
+
+echo "== debian13: the native program built and its Linux tests run in a Debian 13 root (kept in build/debian13)"
+bash scripts/check-debian13.sh
 
 echo "== windows: build, and test under Wine on a virtual screen"
 cmake --preset windows >/dev/null

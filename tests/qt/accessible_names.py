@@ -13,7 +13,9 @@ import time
 
 import pyatspi
 
-ROLES = {"TEdit": "text", "TMemo": "text", "TButton": "push button"}
+# The role each designed class is announced with, as AT-SPI's role values: their printed names
+# are the bus's own wording and change between its releases ("push button", later "button").
+ROLES = {"TEdit": pyatspi.ROLE_TEXT, "TMemo": pyatspi.ROLE_TEXT, "TButton": pyatspi.ROLE_PUSH_BUTTON}
 
 
 def designed_objects(path):
@@ -45,7 +47,7 @@ def announced(application_name):
                 def walk(node):
                     for child in node:
                         if child is not None:
-                            seen.append((child.getRoleName(), child.name))
+                            seen.append((child.getRole(), child.name))
                             walk(child)
                 walk(application)
                 if seen:
@@ -68,8 +70,13 @@ def main(application_name, form_path):
     seen = announced(application_name)
     missing = [pair for pair in expected if pair not in seen]
     if missing:
-        sys.exit(f"not announced: {missing}\nannounced: {seen}")
-    print("announced as designed:", expected)
+        sys.exit(f"not announced: {readable(missing)}\nannounced: {readable(seen)}")
+    print("announced as designed:", readable(expected))
+
+
+def readable(pairs):
+    """(role, name) pairs with the roles by their constants' names, for messages."""
+    return [(str(role), name) for role, name in pairs]
 
 
 if __name__ == "__main__":
