@@ -169,7 +169,7 @@ void Window::Show(bool centre) {
             setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
             // A compositor that refuses the request never answers it: the size is fixed again.
             QTimer::singleShot(kYieldWait, this, [this, yielded = yieldedSize_] {
-                if (yieldedSize_ != yielded || size() != yielded) return;
+                if (yieldedSize_ != yielded) return;
                 setFixedSize(std::exchange(yieldedSize_, QSize()));
                 windowHandle()->setWindowStates(Qt::WindowNoState);
             });
@@ -178,14 +178,15 @@ void Window::Show(bool centre) {
 }
 
 // While the dialog has yielded its size to a maximised state: once the compositor has granted
-// that state (the window takes its size), ask to leave it; once the window is back at its own
-// size, fix it again.
+// that state (the window takes its size), ask to leave it; once it has left it, fix the size again.
 void Window::ReclaimSize() {
     if (!yieldedSize_.isValid() || !windowHandle()) return;
     if (windowHandle()->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
         if (size() != yieldedSize_)
             QMetaObject::invokeMethod(this, [this] { windowHandle()->setWindowStates(Qt::WindowNoState); }, Qt::QueuedConnection);
-    } else if (size() == yieldedSize_) {
+    } else {
+        // Out of the maximised state again: at the dialog's own size, whatever size the
+        // compositor's last word left it at (a compositor may leave the choice to the client).
         setFixedSize(std::exchange(yieldedSize_, QSize()));
     }
 }
