@@ -1,6 +1,6 @@
 # The downloads, made by CPack from the install rules: a Debian package of the native program
 # (its rules in res/linux/) and a zip of the Windows program (its rules below, its read-me in
-# res/windows/).
+# res/windows/); beside the zip, the Windows installer (cmake/Msi.cmake, res/windows/CalcPI.wxs).
 # `cmake --build <build dir> --target packages` builds what they hold and puts them in
 # <build dir>/packages; scripts/package.sh does it for both.
 if(NOT WIN32 AND NOT CALCPI_QT)
@@ -90,4 +90,6 @@ add_custom_target(packages
 add_dependencies(packages CalcPI)
 if(CALCPI_QT)
   add_dependencies(packages calcpi_docs)
+else()
+  include(${CMAKE_CURRENT_LIST_DIR}/Msi.cmake)
 endif()

@@ -2,13 +2,15 @@
 # Builds the downloads twice and compares them byte for byte: once here (scripts/package.sh), and
 # once more from a copy of this tree in another, deeper folder, with fresh file times, another
 # umask and a few minutes later. What ships must agree: the native calcpi, the Debian package,
-# CalcPI.exe and the zip (or, should the two folders lie on different kinds of file system, the
+# CalcPI.exe, the installer and the zip (or, should the two folders lie on different kinds of file system, the
 # zip's members in another order). Also checks that neither build's folder appears in the
 # programs and that CalcPI.exe's header carries no time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}"
+# The copy has no git: the installer's GUIDs come from this commit.
+export CALCPI_COMMIT="${CALCPI_COMMIT:-$(git rev-parse HEAD)}"
 
 echo "== the first build, here: $PWD"
 bash scripts/package.sh >/dev/null
@@ -17,9 +19,11 @@ date
 # release it was built on).
 deb="$(cd build/packages && echo calcpi_*.deb)"
 zip="$(cd build/packages && echo CalcPI-*-win64.zip)"
-[[ -f "build/packages/$deb" && -f "build/packages/$zip" ]] || { echo "package.sh made no packages" >&2; exit 1; }
+msi="$(cd build/packages && echo CalcPI-*-x64.msi)"
+[[ -f "build/packages/$deb" && -f "build/packages/$zip" && -f "build/packages/$msi" ]] ||
+    { echo "package.sh made no packages" >&2; exit 1; }
 shipped=(linux-release/ui/calcpi "linux-release/packages/$deb"
-         windows-release/ui/CalcPI.exe "windows-release/packages/$zip")
+         windows-release/ui/CalcPI.exe "windows-release/packages/$zip" "windows-release/packages/$msi")
 
 other="$(mktemp -d /tmp/calcpi-other-build.XXXXXX)"
 # Kept when the builds disagree, to look at the difference.

@@ -1,23 +1,25 @@
 #!/usr/bin/env bash
 # Builds the downloads from this tree in their release builds: the Debian package of the native
-# program (build/linux-release) and the zip of the Windows program (build/windows-release).
-# Copies both into build/packages with SHA256SUMS beside them, and prints their paths and
-# SHA-256. The packages carry the last commit's time, so two runs on one commit agree byte for
-# byte (scripts/check-reproducible.sh).
+# program (build/linux-release), and the zip and the installer of the Windows program
+# (build/windows-release). Copies them into build/packages with SHA256SUMS beside them, and
+# prints their paths and SHA-256. The packages carry the last commit's time (and the installer
+# GUIDs from the commit), so two runs on one commit agree byte for byte
+# (scripts/check-reproducible.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}"
+export CALCPI_COMMIT="${CALCPI_COMMIT:-$(git rev-parse HEAD)}"
 
 out=build/packages
 rm -rf "$out"
 mkdir -p "$out"
-declare -A kind=([linux-release]=deb [windows-release]=zip)
+declare -A kinds=([linux-release]="deb" [windows-release]="zip msi")
 for preset in linux-release windows-release; do
-    rm -f "build/$preset/packages/"*."${kind[$preset]}"
+    for kind in ${kinds[$preset]}; do rm -f "build/$preset/packages/"*."$kind"; done
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"
-    cp "build/$preset/packages/"*."${kind[$preset]}" "$out/"
+    for kind in ${kinds[$preset]}; do cp "build/$preset/packages/"*."$kind" "$out/"; done
 done
 
 cd "$out"

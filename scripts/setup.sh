@@ -40,8 +40,9 @@ case "${1:-all}" in
       # the Windows program: cross toolchain, Wine, and the tools that photograph the window
       g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 x11-apps imagemagick
       # the packages and their checks: the Debian package's dependencies (dpkg-shlibdeps, file),
-      # its lint, the AppStream check, unpacking the zip
-      dpkg-dev file lintian appstream unzip
+      # its lint, the AppStream check, unpacking the zip; the Windows installer (wixl, msibuild
+      # and msiinfo, and faketime to build it with the commit's time)
+      dpkg-dev file lintian appstream unzip msitools wixl faketime
       # a Debian 13 root for building and testing the native program there (check-debian13.sh)
       debootstrap
     )
