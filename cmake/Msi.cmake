@@ -7,7 +7,7 @@
 # into the embedded cabinet. So the files are copied with the last commit's time, wixl and
 # msibuild run with the clock stopped at that time (faketime), and msibuild then writes the
 # package code into the summary information. The product code and the package code are
-# name-based GUIDs of the version and the commit.
+# name-based GUIDs of the version and the commit. cmake/MakeMsi.cmake does it.
 find_program(CALCPI_WIXL wixl)
 find_program(CALCPI_MSIBUILD msibuild)
 find_program(CALCPI_FAKETIME faketime)
@@ -30,35 +30,37 @@ if(NOT CALCPI_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
   return()
 endif()
 
-# Every GUID of this program's installers lies in this namespace.
-set(namespace 5D3A8C10-6E2F-4B71-9C84-0A1B7E5F3D29)
-string(UUID product_code NAMESPACE ${namespace} NAME "product ${PROJECT_VERSION} ${CALCPI_COMMIT}" TYPE SHA1 UPPER)
-string(UUID package_code NAMESPACE ${namespace} NAME "package ${PROJECT_VERSION} ${CALCPI_COMMIT}" TYPE SHA1 UPPER)
-set(ENV{SOURCE_DATE_EPOCH} ${CALCPI_SOURCE_DATE_EPOCH})  # string(TIMESTAMP) reads it
-string(TIMESTAMP commit_time "%Y-%m-%d %H:%M:%S" UTC)
-set(summary "${CPACK_PACKAGE_NAME} ${PROJECT_VERSION}: ${CPACK_PACKAGE_DESCRIPTION_SUMMARY}")
-
+# What cmake/MakeMsi.cmake needs, in a file of its own, so that a test can make the installer of
+# another build (another commit) from the same files: it names the settings it changes with -D.
 set(msi ${CPACK_PACKAGE_DIRECTORY}/CalcPI-${PROJECT_VERSION}-x64.msi)
-set(files ${CMAKE_CURRENT_BINARY_DIR}/msi)
-set(wxs ${PROJECT_SOURCE_DIR}/res/windows/CalcPI.wxs)
-set(stopped_clock ${CMAKE_COMMAND} -E env TZ=UTC ${CALCPI_FAKETIME} -f "${commit_time}")
+set(settings ${PROJECT_BINARY_DIR}/MsiSettings.cmake)
+file(GENERATE OUTPUT ${settings} CONTENT "\
+# Written by cmake/Msi.cmake: the settings of cmake/MakeMsi.cmake in this build.
+set(VERSION [[${PROJECT_VERSION}]])
+set(SUMMARY [[${CPACK_PACKAGE_NAME} ${PROJECT_VERSION}: ${CPACK_PACKAGE_DESCRIPTION_SUMMARY}]])
+set(VENDOR [[${CPACK_PACKAGE_VENDOR}]])
+if(NOT DEFINED COMMIT)
+  set(COMMIT [[${CALCPI_COMMIT}]])
+endif()
+set(SOURCE_DATE_EPOCH ${CALCPI_SOURCE_DATE_EPOCH})
+set(WXS [[${PROJECT_SOURCE_DIR}/res/windows/CalcPI.wxs]])
+set(PROGRAM [[$<TARGET_FILE:CalcPI>]])
+set(LICENSE [[${PROJECT_BINARY_DIR}/LICENSE.txt]])
+set(README [[${PROJECT_BINARY_DIR}/ReadMe.txt]])
+set(ICON [[${PROJECT_BINARY_DIR}/res/windows/MAINICON.ico]])
+set(WIXL [[${CALCPI_WIXL}]])
+set(MSIBUILD [[${CALCPI_MSIBUILD}]])
+set(FAKETIME [[${CALCPI_FAKETIME}]])
+if(NOT DEFINED MSI)
+  set(MSI [[${msi}]])
+  set(FILES [[${PROJECT_BINARY_DIR}/msi]])
+endif()
+")
 add_custom_command(
   OUTPUT ${msi}
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${files}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${files} ${CPACK_PACKAGE_DIRECTORY}
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:CalcPI> ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt
-          ${CMAKE_CURRENT_BINARY_DIR}/ReadMe.txt ${files}
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_BINARY_DIR}/res/windows/MAINICON.ico ${files}/CalcPI.ico
-  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC touch -d "${commit_time}" ${files}/CalcPI.exe ${files}/LICENSE.txt
-          ${files}/ReadMe.txt ${files}/CalcPI.ico
-  COMMAND ${CMAKE_COMMAND} -E chdir ${files} ${stopped_clock} ${CALCPI_WIXL} --arch x64 -o ${msi}
-          --define Version=${PROJECT_VERSION} --define "Summary=${summary}"
-          --define ProductCode=${product_code} --define PackageCode=${package_code}
-          ${wxs}
-  COMMAND ${stopped_clock} ${CALCPI_MSIBUILD} ${msi} -s "${summary}"
-          "${CPACK_PACKAGE_VENDOR}" "x64$<SEMICOLON>1033" "{${package_code}}"
-  DEPENDS CalcPI ${wxs} ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt ${CMAKE_CURRENT_BINARY_DIR}/ReadMe.txt
-          ${CMAKE_CURRENT_BINARY_DIR}/res/windows/MAINICON.ico
+  COMMAND ${CMAKE_COMMAND} -D SETTINGS=${settings} -P ${CMAKE_CURRENT_LIST_DIR}/MakeMsi.cmake
+  DEPENDS CalcPI ${settings} ${CMAKE_CURRENT_LIST_DIR}/MakeMsi.cmake ${PROJECT_SOURCE_DIR}/res/windows/CalcPI.wxs
+          ${PROJECT_BINARY_DIR}/LICENSE.txt ${PROJECT_BINARY_DIR}/ReadMe.txt ${PROJECT_BINARY_DIR}/res/windows/MAINICON.ico
   COMMENT "Making the Windows installer ${msi}"
   VERBATIM)
 add_custom_target(msi DEPENDS ${msi})
