@@ -2,8 +2,8 @@
 # Builds the downloads twice and compares them byte for byte: once here (scripts/package.sh), and
 # once more from a copy of this tree in another, deeper folder, with fresh file times, another
 # umask and a few minutes later. What ships must agree: the native calcpi, the Debian package,
-# CalcPI.exe, the installer and the zip (or, should the two folders lie on different kinds of file system, the
-# zip's members in another order). Also checks that neither build's folder appears in the
+# CalcPI.exe, the installer and the zip (or, should the two folders lie on different kinds of
+# file system, the zip's members in another order). Also checks that neither build's folder appears in the
 # programs and that CalcPI.exe's header carries no time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
