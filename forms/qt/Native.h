@@ -109,6 +109,7 @@ private:
     bool stateWatched_ = false;       // maximising is refused
     QSize yieldedSize_;               // the fixed size, while yielded to a maximised state
     static constexpr int kYieldWait = 2000;  // ms for the compositor to grant it
+    static constexpr int kLeaveWait = 500;   // ms for it to confirm the state left
     int restores_ = 0;                // size restores in a row that have not taken
     static constexpr int kMaxRestores = 5;
 };

@@ -184,10 +184,18 @@ void Window::ReclaimSize() {
     if (windowHandle()->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
         if (size() != yieldedSize_)
             QMetaObject::invokeMethod(this, [this] { windowHandle()->setWindowStates(Qt::WindowNoState); }, Qt::QueuedConnection);
-    } else {
-        // Out of the maximised state again: at the dialog's own size, whatever size the
-        // compositor's last word left it at (a compositor may leave the choice to the client).
+    } else if (size() == yieldedSize_) {
         setFixedSize(std::exchange(yieldedSize_, QSize()));
+    } else {
+        // Asked out of the maximised state, and not yet back at its size: the compositor's answer
+        // may still be on its way (a size set before it would not match the state it confirms),
+        // or it may leave the size to the client. Once it has had time, the dialog takes its own.
+        QTimer::singleShot(kLeaveWait, this, [this, yielded = yieldedSize_] {
+            if (yieldedSize_ != yielded || !windowHandle() ||
+                windowHandle()->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+                return;
+            setFixedSize(std::exchange(yieldedSize_, QSize()));
+        });
     }
 }
 
