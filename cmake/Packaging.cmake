@@ -73,6 +73,12 @@ else()
   # AR PL UMing, standing in for "宋体", is needed; without Wine's Tahoma Qt draws the rest in
   # another sans face, so that one is recommended.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # Cross-built (cmake/aarch64-linux-gnu-qt.cmake): the target's architecture, and the libraries
+  # and package database dpkg-shlibdeps reads for it.
+  if(CALCPI_DEB_ARCHITECTURE)
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${CALCPI_DEB_ARCHITECTURE})
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CALCPI_DEB_SHLIBDEPS_DIRS})
+  endif()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-arphic-uming)
   # In a Wayland session without X11 the window needs Qt's Wayland platform.
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, qt6-wayland")
@@ -83,7 +89,7 @@ include(CPack)
 # The Debian package's members keep the modes of the files CPack writes, which follow the umask:
 # CPack runs with the usual one, whoever builds.
 add_custom_target(packages
-  COMMAND sh -c "umask 022 && exec \"$0\" --config \"$1\"" ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR}/CPackConfig.cmake
+  COMMAND ${CMAKE_COMMAND} -E env ${CALCPI_DEB_SHLIBDEPS_ENV} sh -c "umask 022 && exec \"$0\" --config \"$1\"" ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR}/CPackConfig.cmake
   WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
   COMMENT "Making the download packages in ${CPACK_PACKAGE_DIRECTORY}"
   USES_TERMINAL VERBATIM)
