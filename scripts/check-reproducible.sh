@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the downloads twice and compares them byte for byte: once here (scripts/package.sh), and
 # once more from a copy of this tree in another, deeper folder, with fresh file times, another
-# umask and a few minutes later. What ships must agree: the native calcpi, the Debian package,
-# CalcPI.exe, the installer and the zip (or, should the two folders lie on different kinds of
-# file system, the zip's members in another order). Also checks that neither build's folder appears in the
-# programs and that CalcPI.exe's header carries no time.
+# umask and a few minutes later. What ships must agree: the native calcpi and the Debian package,
+# for amd64 and for arm64, CalcPI.exe, the installer and the zip (or, should the two folders lie
+# on different kinds of file system, the zip's members in another order). Also checks that
+# neither build's folder appears in the programs and that CalcPI.exe's header carries no time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -17,13 +17,15 @@ bash scripts/package.sh >/dev/null
 date
 # The packages by the names this build gave them (the Debian package's version names the
 # release it was built on).
-deb="$(cd build/packages && echo calcpi_*.deb)"
+deb="$(cd build/packages && echo calcpi_*_amd64.deb)"
+arm_deb="$(cd build/packages && echo calcpi_*_arm64.deb)"
 zip="$(cd build/packages && echo CalcPI-*-win64.zip)"
 msi="$(cd build/packages && echo CalcPI-*-x64.msi)"
-[[ -f "build/packages/$deb" && -f "build/packages/$zip" && -f "build/packages/$msi" ]] ||
+[[ -f "build/packages/$deb" && -f "build/packages/$arm_deb" && -f "build/packages/$zip" && -f "build/packages/$msi" ]] ||
     { echo "package.sh made no packages" >&2; exit 1; }
 shipped=(linux-release/ui/calcpi "linux-release/packages/$deb"
-         windows-release/ui/CalcPI.exe "windows-release/packages/$zip" "windows-release/packages/$msi")
+         windows-release/ui/CalcPI.exe "windows-release/packages/$zip" "windows-release/packages/$msi"
+         aarch64-linux-release/ui/calcpi "aarch64-linux-release/packages/$arm_deb")
 
 other="$(mktemp -d /tmp/calcpi-other-build.XXXXXX)"
 # Kept when the builds disagree, to look at the difference.
@@ -34,11 +36,15 @@ echo "== the second build, in $second"
 mkdir -p "$second"
 # The tree as it is, committed or not, without what git ignores (the build folders).
 git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf - | tar -xmf - -C "$second"
+first="$PWD"
 (
     cd "$second"
     umask 0002
-    for preset in linux-release windows-release; do
-        cmake --preset "$preset" >/dev/null
+    for preset in linux-release aarch64-linux-release windows-release; do
+        # The arm64 program against the same unpacked arm64 system as the first build's.
+        sysroot=()
+        [[ "$preset" == aarch64-* ]] && sysroot=(-DCALCPI_ARM64_SYSROOT="$first/build/arm64-sysroot")
+        cmake --preset "$preset" "${sysroot[@]}" >/dev/null
         cmake --build --preset "$preset"
     done
 ) >"$other/build.log" 2>&1 || { tail -40 "$other/build.log"; echo "the second build failed" >&2; exit 1; }
@@ -69,12 +75,14 @@ done
 # The programs as they ship: the built ones, and calcpi as the package holds it (stripped).
 unpacked="$other/unpacked"
 dpkg-deb -x "build/${shipped[1]}" "$unpacked"
+dpkg-deb -x "build/${shipped[6]}" "$unpacked/arm64"
 # A folder counts where it stands as a whole path, or the start of one, not inside a longer
 # name: a build in /src is not found in ".../winpthreads/src/rwlock.c".
 holds_folder() {  # holds_folder FILE FOLDER
     LC_ALL=C grep -qaP "(?<![[:alnum:]._+~/-])\Q$2\E(?![[:alnum:]._+~-])" "$1"
 }
-for program in "build/${shipped[0]}" "$unpacked/usr/bin/calcpi" "build/${shipped[2]}"; do
+for program in "build/${shipped[0]}" "$unpacked/usr/bin/calcpi" "build/${shipped[2]}" \
+               "build/${shipped[5]}" "$unpacked/arm64/usr/bin/calcpi"; do
     for folder in "$PWD" "$second"; do
         if holds_folder "$program" "$folder"; then
             echo "FOUND the build folder $folder in $program"
