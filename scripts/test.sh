@@ -5,7 +5,8 @@
 # an emulator, a bounded fuzz run, the native Linux program with its tests (offscreen, and on a
 # virtual screen of their own), the same again on Debian 13 in a root of its own, the Windows
 # program with its tests under Wine on a virtual screen, and last the downloads: built, checked,
-# run unpacked, and built a second time elsewhere to compare byte for byte.
+# run unpacked (the arm64 program under an emulator), and built a second time elsewhere to
+# compare byte for byte.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -43,7 +44,7 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows
 bash scripts/with-display.sh ctest --preset windows
 
-echo "== packages: the Debian package and the Windows zip, checked, run unpacked, and built again elsewhere to compare"
+echo "== packages: the Debian packages (amd64, arm64) and the Windows zip, checked, run unpacked, and built again elsewhere to compare"
 bash scripts/package.sh
 bash scripts/check-packages.sh
 bash scripts/check-reproducible.sh
