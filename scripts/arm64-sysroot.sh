@@ -3,7 +3,8 @@
 # qemu-aarch64: Debian's arm64 Qt 6 with what it needs, down to the C library, unpacked into a
 # folder. The packages come from the mirrors this machine's apt uses, through an apt state of
 # the folder's own: nothing on the machine changes (no foreign architecture added, nothing
-# installed). Made once; run again, it only checks that the folder is complete.
+# installed). Made once: run again, it does nothing when the folder was made in full for the
+# same list of packages (its stamp is written last).
 #
 #   arm64-sysroot.sh [FOLDER]    (build/arm64-sysroot by default)
 #
@@ -28,7 +29,7 @@ rm -rf "$root"
 apt_dir="$root.apt"
 rm -rf "$apt_dir"
 mkdir -p "$apt_dir"/{lists/partial,archives/partial,sources.list.d,preferences.d} "$root/var/lib/dpkg/info"
-printf '%s\n' arm64 >"$root/var/lib/dpkg/arch"
+printf '%s\n' arm64 >"$root/var/lib/dpkg/arch"  # the database's packages are arm64's
 echo 1 >"$root/var/lib/dpkg/info/format"  # the files of Multi-Arch: same packages named with their architecture
 touch "$apt_dir/status"
 # The machine's sources (they name no architecture for Debian's own mirrors; those that name
