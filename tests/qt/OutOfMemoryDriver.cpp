@@ -11,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include "tests/qt/InProcess.h"
 #include <QTimer>
 
 #include <sys/resource.h>
@@ -21,17 +23,6 @@
 #include <fstream>
 
 namespace {
-
-QWidget* MainWindow() {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible() && window->windowTitle() == QStringLiteral("Valdrix")) return window;
-    return nullptr;
-}
-
-[[noreturn]] void Fail(const char* why) {
-    std::fprintf(stderr, "calcpi_oom_driver: %s\n", why);
-    std::_Exit(2);
-}
 
 // A text on one line: its line breaks as "|", and of a long one its start and its length.
 void Say(const char* what, const QString& text) {
@@ -59,18 +50,11 @@ void LimitAddressSpace() {
     std::ifstream("/proc/self/statm") >> pages;
     const rlim_t headroom = std::strtoul(std::getenv("CALCPI_DRIVE_HEADROOM_KB"), nullptr, 10) * 1024;
     const rlimit limit{pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + headroom, RLIM_INFINITY};
-    if (setrlimit(RLIMIT_AS, &limit) != 0) Fail("the address space could not be limited");
+    if (setrlimit(RLIMIT_AS, &limit) != 0) inprocess::Fail("the address space could not be limited");
 }
 
 void Drive() {
-    QWidget* window = MainWindow();
-    if (!window) Fail("no window named Valdrix is shown");
-    auto* input = window->findChild<QLineEdit*>();
-    auto* memo = window->findChild<QPlainTextEdit*>();
-    QPushButton* calculate = nullptr;
-    for (auto* button : window->findChildren<QPushButton*>())
-        if (button->text() == QStringLiteral("确定")) calculate = button;
-    if (!input || !memo || !calculate) Fail("the window lacks its input field, its memo or its button 确定");
+    const auto [window, input, memo, calculate] = inprocess::FindMainControls();
 
     input->selectAll();
     QTest::keyClicks(input, QStringLiteral("9999"));
@@ -86,21 +70,8 @@ void Drive() {
     window->close();
 }
 
-class OnFirstShow final : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!started_ && event->type() == QEvent::Show && watched == MainWindow()) {
-            started_ = true;
-            QMetaObject::invokeMethod(qApp, Drive, Qt::QueuedConnection);
-        }
-        return false;
-    }
 
-private:
-    bool started_ = false;
-};
-
-void Install() { QCoreApplication::instance()->installEventFilter(new OnFirstShow); }
+void Install() { inprocess::DriveOnFirstShow(Drive); }
 
 }  // namespace
 

@@ -11,31 +11,15 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "tests/qt/InProcess.h"
+
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-QWidget* MainWindow() {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible() && window->windowTitle() == QStringLiteral("Valdrix")) return window;
-    return nullptr;
-}
-
-[[noreturn]] void Fail(const char* why) {
-    std::fprintf(stderr, "calcpi_driver: %s\n", why);
-    std::_Exit(2);
-}
-
 void Drive() {
-    QWidget* window = MainWindow();
-    if (!window) Fail("no window named Valdrix is shown");
-    auto* input = window->findChild<QLineEdit*>();
-    auto* memo = window->findChild<QPlainTextEdit*>();
-    QPushButton* calculate = nullptr;
-    for (auto* button : window->findChildren<QPushButton*>())
-        if (button->text() == QStringLiteral("确定")) calculate = button;
-    if (!input || !memo || !calculate) Fail("the window lacks its input field, its memo or its button 确定");
+    const auto [window, input, memo, calculate] = inprocess::FindMainControls();
 
     input->selectAll();
     QTest::keyClicks(input, QString::fromLocal8Bit(qgetenv("CALCPI_DRIVE_PLACES")));
@@ -46,23 +30,8 @@ void Drive() {
     window->close();
 }
 
-// Sees every event of the application; the first time the main window is shown, drives it once
-// the event loop runs.
-class OnFirstShow final : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!started_ && event->type() == QEvent::Show && watched == MainWindow()) {
-            started_ = true;
-            QMetaObject::invokeMethod(qApp, Drive, Qt::QueuedConnection);
-        }
-        return false;
-    }
 
-private:
-    bool started_ = false;
-};
-
-void Install() { QCoreApplication::instance()->installEventFilter(new OnFirstShow); }
+void Install() { inprocess::DriveOnFirstShow(Drive); }
 
 }  // namespace
 

@@ -15,23 +15,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include "tests/qt/InProcess.h"
 #include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-
-QWidget* MainWindow() {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible() && window->findChild<QPlainTextEdit*>()) return window;
-    return nullptr;
-}
-
-[[noreturn]] void Fail(const char* why) {
-    std::fprintf(stderr, "session driver: %s\n", why);
-    std::_Exit(2);
-}
 
 // Lets the compositor answer: events for a while, with round trips to the display meanwhile.
 void Settle(int milliseconds) {
@@ -45,8 +36,8 @@ void Settle(int milliseconds) {
 }
 
 void Drive() {
-    QWidget* window = MainWindow();
-    if (!window || !window->windowHandle()) Fail("no main window is shown");
+    const auto [window, input, memo, calculate] = inprocess::FindMainControls();
+    if (!window->windowHandle()) inprocess::Fail("the main window has no native window");
     QWindow* handle = window->windowHandle();
     Settle(500);
     std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
@@ -66,12 +57,6 @@ void Drive() {
     std::printf("minimise %d %d\n", window->width(), window->height());
     std::fflush(stdout);
 
-    auto* input = window->findChild<QLineEdit*>();
-    auto* memo = window->findChild<QPlainTextEdit*>();
-    QPushButton* calculate = nullptr;
-    for (auto* button : window->findChildren<QPushButton*>())
-        if (button->text() == QStringLiteral("确定")) calculate = button;
-    if (!input || !calculate) Fail("the window lacks its input field or its button 确定");
     input->selectAll();
     // Put in as a paste would: a compositor without a keyboard gives Qt's input method nothing
     // to type with.
@@ -83,21 +68,8 @@ void Drive() {
     handle->close();
 }
 
-class OnFirstShow final : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!started_ && event->type() == QEvent::Show && watched->isWidgetType() && watched == MainWindow()) {
-            started_ = true;
-            QMetaObject::invokeMethod(qApp, Drive, Qt::QueuedConnection);
-        }
-        return false;
-    }
 
-private:
-    bool started_ = false;
-};
-
-void Install() { QCoreApplication::instance()->installEventFilter(new OnFirstShow); }
+void Install() { inprocess::DriveOnFirstShow(Drive); }
 
 }  // namespace
 
