@@ -93,6 +93,7 @@ protected:
 private:
     // Centres the window, frame included, on the desktop, kept where it can be reached.
     void Centre();
+    // Where the frame goes so that it can be reached (forms/Placement.h), on Qt's screens.
     static QRect OnScreen(const QRect& frame, int titleHeight);
     // Centres again once the window manager has framed the window, if it still waits for that.
     void CentreOnceFramed();

@@ -2,7 +2,6 @@
 // to the form, as on every platform of the layer.
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QRegion>
 #include <QScreen>
 #include <QTimer>
 #include <QTimerEvent>
@@ -11,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
+#include "forms/Placement.h"
 #include "forms/qt/Native.h"
 #include "forms/qt/Widgets.h"
 
@@ -118,24 +119,16 @@ void Window::Centre() {
     windowHandle()->setFramePosition(OnScreen(centred, titleHeight).topLeft());
 }
 
-// Where a frame goes so that it can be reached: as asked while it lies within the screens' work
-// areas, or, across several monitors, while its title bar does; otherwise moved into the work area
-// of the monitor it is mostly on, its top-left corner kept in it when the frame is larger.
+// The placing rule over the work areas of Qt's screens, the primary one first (Qt lists it first).
 QRect Window::OnScreen(const QRect& frame, int titleHeight) {
-    QRegion workAreas;
-    for (const QScreen* monitor : QGuiApplication::screens()) workAreas += monitor->availableGeometry();
-    if (workAreas.isEmpty()) return frame;
-    const QRect titleBar(frame.topLeft(), QSize(frame.width(), std::max(titleHeight, 1)));
-    if (QRegion(frame).subtracted(workAreas).isEmpty()) return frame;
-    if (QGuiApplication::screens().size() > 1 && QRegion(titleBar).subtracted(workAreas).isEmpty()) return frame;
-
-    const QScreen* monitor = QGuiApplication::screenAt(frame.center());
-    if (!monitor) monitor = QGuiApplication::primaryScreen();
-    const QRect area = monitor->availableGeometry();
-    QPoint topLeft = frame.topLeft();
-    topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - frame.width())));
-    topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - frame.height())));
-    return QRect(topLeft, frame.size());
+    std::vector<backend::Bounds> workAreas;
+    for (const QScreen* monitor : QGuiApplication::screens()) {
+        const QRect area = monitor->availableGeometry();
+        workAreas.push_back({area.x(), area.y(), area.width(), area.height()});
+    }
+    const backend::Bounds placed =
+        backend::PlaceOnScreen({frame.x(), frame.y(), frame.width(), frame.height()}, titleHeight, workAreas);
+    return QRect(placed.left, placed.top, placed.width, placed.height);
 }
 
 void Window::Show(bool centre) {

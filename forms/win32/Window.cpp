@@ -2,8 +2,10 @@
 // notifications to them, paints their colours, remembers and restores the focus, and hands
 // the close command and Tab to its form.
 #include <algorithm>
+#include <vector>
 
 #include "forms/win32/Handles.h"
+#include "forms/Placement.h"
 #include "forms/win32/Native.h"
 
 namespace forms::win32 {
@@ -173,53 +175,23 @@ bool Window::Visible() const { return IsWindowVisible(Handle()) != FALSE; }
 
 namespace {
 
-// What is left of a region once the monitors' work areas are taken away, and how many there are.
-struct Uncovered {
-    HRGN rest;
-    int monitors = 0;
-};
-
 BOOL CALLBACK TakeWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
-    auto* uncovered = reinterpret_cast<Uncovered*>(data);
+    auto& workAreas = *reinterpret_cast<std::vector<backend::Bounds>*>(data);
     MONITORINFO info{};
     info.cbSize = sizeof info;
     if (GetMonitorInfoW(monitor, &info)) {
-        HRGN work = CreateRectRgnIndirect(&info.rcWork);
-        CombineRgn(uncovered->rest, uncovered->rest, work, RGN_DIFF);
-        DeleteObject(work);
+        const RECT& work = info.rcWork;
+        const backend::Bounds area{work.left, work.top, work.right - work.left, work.bottom - work.top};
+        workAreas.insert((info.dwFlags & MONITORINFOF_PRIMARY) ? workAreas.begin() : workAreas.end(), area);
     }
-    ++uncovered->monitors;
     return TRUE;
 }
 
-// Whether a rectangle lies wholly on the monitors' work areas; and how many monitors there are.
-bool OnWorkAreas(const RECT& rect, int& monitors) {
-    Uncovered uncovered{CreateRectRgnIndirect(&rect)};
-    EnumDisplayMonitors(nullptr, nullptr, TakeWorkArea, reinterpret_cast<LPARAM>(&uncovered));
-    RECT box{};
-    const bool covered = GetRgnBox(uncovered.rest, &box) == NULLREGION;
-    DeleteObject(uncovered.rest);
-    monitors = uncovered.monitors;
-    return covered;
-}
-
-// Where a frame goes so that it can be reached: as asked while it lies within the monitors' work
-// areas, or, across several monitors, while its title bar does; otherwise moved into the work area
-// of the monitor it is mostly on, its top-left corner kept in it when the frame is larger.
-RECT OnScreen(const RECT& frame, int titleHeight) {
-    int monitors = 0;
-    if (OnWorkAreas(frame, monitors)) return frame;
-    const RECT titleBar{frame.left, frame.top, frame.right, frame.top + std::max(titleHeight, 1)};
-    if (monitors > 1 && OnWorkAreas(titleBar, monitors)) return frame;
-
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    if (!GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &info)) return frame;
-    const RECT& area = info.rcWork;
-    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-    const int left = std::max(area.left, std::min(frame.left, area.right - width));
-    const int top = std::max(area.top, std::min(frame.top, area.bottom - height));
-    return RECT{left, top, left + width, top + height};
+// The work areas of the monitors, the primary one first.
+std::vector<backend::Bounds> WorkAreas() {
+    std::vector<backend::Bounds> workAreas;
+    EnumDisplayMonitors(nullptr, nullptr, TakeWorkArea, reinterpret_cast<LPARAM>(&workAreas));
+    return workAreas;
 }
 
 }  // namespace
@@ -234,7 +206,7 @@ void Window::Show(bool centre) {
         const int width = frame.right - frame.left, height = frame.bottom - frame.top;
         const int left = GetSystemMetrics(SM_XVIRTUALSCREEN) + (GetSystemMetrics(SM_CXVIRTUALSCREEN) - width) / 2;
         const int top = GetSystemMetrics(SM_YVIRTUALSCREEN) + (GetSystemMetrics(SM_CYVIRTUALSCREEN) - height) / 2;
-        const RECT placed = OnScreen(RECT{left, top, left + width, top + height}, client.y - frame.top);
+        const backend::Bounds placed = backend::PlaceOnScreen({left, top, width, height}, client.y - frame.top, WorkAreas());
         SetWindowPos(handle, nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     ShowWindow(handle, SW_SHOW);
