@@ -4,6 +4,9 @@
 # frame included, as a PNG (default docs/screenshot-windows.png).
 #
 #   screenshot-windows.sh [OUTPUT.png]
+#
+# CALCPI_DPI  screen density the window is shown at (default: the form's design density; see
+#             scripts/wine-run.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/on-screen.sh
@@ -23,13 +26,15 @@ photograph() {
     ask_for_9999 "$window"
 
     # The digits are there once the output area is no longer blank and the picture has held
-    # still for two seconds (the window does not repaint while it computes).
-    local previous="" steady=0
+    # still for two seconds (the window does not repaint while it computes). The area looked at
+    # lies inside the memo at the design density and shrinks or grows with the screen's, so that
+    # it never takes in the face colour around the memo.
+    local crop="$2" previous="" steady=0
     for i in $(seq 120); do
         sleep 1
         import -window "$frame" "$shots/$i.png"
         local blank
-        blank="$(convert "$shots/$i.png" -crop 600x400+60+140 -format '%[fx:mean>0.99]' info:)"
+        blank="$(convert "$shots/$i.png" -crop "$crop" -format '%[fx:mean>0.99]' info:)"
         if [[ "$blank" == 0 && -n "$previous" ]] && compare -metric AE "$shots/$i.png" "$previous" null: 2>/dev/null; then
             steady=$((steady + 1))
         else
@@ -46,4 +51,7 @@ photograph() {
     [[ -f "$output" ]] || { echo "the window did not settle: no screenshot" >&2; return 1; }
     echo "saved $output"
 }
-on_virtual_screen photograph "$output"
+design="$(form_value PixelsPerInch)"
+dpi="${CALCPI_DPI:-$design}"
+on_virtual_screen photograph "$output" \
+    "$((600 * dpi / design))x$((400 * dpi / design))+$((60 * dpi / design))+$((140 * dpi / design))"
