@@ -192,12 +192,48 @@ private:
 
 // A multi-line edit control without ES_AUTOHSCROLL, so lines wrap at its width; each line ends
 // in CR LF, as the edit control shows them.
+//
+// Text is added at the end in pieces rather than by setting the whole text again: an edit
+// control lays out a changed text from the row before the change, so each piece costs about
+// its own length, while one long line set at once costs far more than its length to lay out
+// (seconds for 10,000 digits under Wine). A row's break depends only on the text from the
+// row's start, so the pieces wrap exactly as the whole text would.
 class Memo final : public Control, public backend::Memo {
 public:
     explicit Memo(Window& parent) : Control(parent, L"EDIT", kStyle, WS_EX_CLIENTEDGE) {}
 
     String LineBreak() const override { return u"\r\n"; }
-    void Append(const String& text) override { SetText(Text() + text); }
+
+    // Leaves the control as setting its whole text leaves it: caret and view at the top, not
+    // modified, nothing to undo, the text limit as it was, repainted once. The notifications the
+    // pieces send (EN_CHANGE, EN_UPDATE, EN_VSCROLL) reach the form, which acts on none of them.
+    void Append(const String& text) override {
+        HWND memo = Handle();
+        const std::wstring added = Wide(text);
+        // Replacing a selection honours the text limit, which setting the text does not: the
+        // limit makes room for the whole text while the pieces go in.
+        const auto limit = static_cast<size_t>(SendMessageW(memo, EM_GETLIMITTEXT, 0, 0));
+        const size_t needed = static_cast<size_t>(GetWindowTextLengthW(memo)) + added.size();
+        if (needed > limit) SendMessageW(memo, EM_SETLIMITTEXT, static_cast<WPARAM>(needed), 0);
+
+        SendMessageW(memo, WM_SETREDRAW, FALSE, 0);
+        for (size_t at = 0; at < added.size();) {
+            const size_t end = PieceEnd(added, at);
+            const std::wstring piece = added.substr(at, end - at);
+            const auto length = static_cast<WPARAM>(GetWindowTextLengthW(memo));
+            SendMessageW(memo, EM_SETSEL, length, static_cast<LPARAM>(length));
+            SendMessageW(memo, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(piece.c_str()));
+            at = end;
+        }
+        SendMessageW(memo, EM_SETSEL, 0, 0);
+        SendMessageW(memo, EM_SCROLLCARET, 0, 0);
+        SendMessageW(memo, EM_SETMODIFY, FALSE, 0);
+        SendMessageW(memo, EM_EMPTYUNDOBUFFER, 0, 0);
+        if (needed > limit) SendMessageW(memo, EM_SETLIMITTEXT, static_cast<WPARAM>(limit), 0);
+        SendMessageW(memo, WM_SETREDRAW, TRUE, 0);
+        // What changed while drawing was off: the text, and the scroll bar in the frame.
+        RedrawWindow(memo, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE);
+    }
 
     void SetReadOnly(bool readOnly) override {
         readOnly_ = readOnly;
@@ -211,6 +247,16 @@ public:
     }
 
 private:
+    // Where the piece that starts at `at` ends: a few hundred characters on, short of a CR LF or
+    // a surrogate pair that would otherwise be cut in two.
+    static size_t PieceEnd(const std::wstring& text, size_t at) {
+        constexpr size_t kPiece = 500;
+        if (text.size() - at <= kPiece) return text.size();
+        size_t end = at + kPiece;
+        if ((text[end - 1] == L'\r' && text[end] == L'\n') || IS_HIGH_SURROGATE(text[end - 1])) --end;
+        return end;
+    }
+
     static constexpr DWORD kStyle = WS_TABSTOP | ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL;
 
     static DWORD ScrollStyle(TScrollStyle scrollBars) {

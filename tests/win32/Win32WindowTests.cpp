@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/Backend.h"
 #include "forms/win32/Handles.h"
 #include "forms/win32/Native.h"
 #include "tests/win32/Probe.h"
@@ -55,6 +56,118 @@ TEST_F(CalcPIWindowTest, TheMemoIsAWrappingReadOnlyEdit) {
     SendMessageW(memo, EM_SETSEL, 0, -1);
     SendMessageW(memo, WM_CLEAR, 0, 0);
     EXPECT_EQ(probe::Text(memo), shown);
+}
+
+// What a multi-line edit shows of its text and keeps about it: where every row starts as it
+// wraps the text at its width, the row at the top of its view, the selection, whether it counts
+// as modified and has anything to undo, and its vertical scroll bar.
+struct MemoState {
+    std::wstring text;
+    std::vector<LRESULT> rowStarts;
+    LRESULT firstVisibleRow = 0, modified = 0, canUndo = 0;
+    DWORD selectionStart = 0, selectionEnd = 0;
+    int scrollMin = 0, scrollMax = 0, scrollPos = 0;
+    UINT scrollPage = 0;
+};
+
+MemoState StateOf(HWND memo) {
+    MemoState state;
+    state.text = probe::Text(memo);
+    const auto rows = SendMessageW(memo, EM_GETLINECOUNT, 0, 0);
+    for (LRESULT row = 0; row < rows; ++row) state.rowStarts.push_back(SendMessageW(memo, EM_LINEINDEX, static_cast<WPARAM>(row), 0));
+    state.firstVisibleRow = SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0);
+    state.modified = SendMessageW(memo, EM_GETMODIFY, 0, 0);
+    state.canUndo = SendMessageW(memo, EM_CANUNDO, 0, 0);
+    SendMessageW(memo, EM_GETSEL, reinterpret_cast<WPARAM>(&state.selectionStart), reinterpret_cast<LPARAM>(&state.selectionEnd));
+    SCROLLINFO scroll{};
+    scroll.cbSize = sizeof scroll;
+    scroll.fMask = SIF_ALL;
+    GetScrollInfo(memo, SB_VERT, &scroll);
+    state.scrollMin = scroll.nMin;
+    state.scrollMax = scroll.nMax;
+    state.scrollPos = scroll.nPos;
+    state.scrollPage = scroll.nPage;
+    return state;
+}
+
+// The state a second edit of the memo's class, styles, size and font is in once its text is set
+// in one piece (WM_SETTEXT).
+MemoState StateSetInOnePiece(HWND memo, const std::wstring& text) {
+    wchar_t windowClass[64] = {};
+    GetClassNameW(memo, windowClass, 64);
+    const RECT bounds = probe::BoundsInParent(memo);
+    HWND copy = CreateWindowExW(static_cast<DWORD>(probe::ExStyle(memo)), windowClass, L"", static_cast<DWORD>(probe::Style(memo)),
+                                bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+                                GetParent(memo), nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!copy) return {};
+    SendMessageW(copy, WM_SETFONT, static_cast<WPARAM>(SendMessageW(memo, WM_GETFONT, 0, 0)), FALSE);
+    SendMessageW(copy, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    driver::ProcessEvents();
+    MemoState state = StateOf(copy);
+    DestroyWindow(copy);
+    return state;
+}
+
+void ExpectSameState(const MemoState& memo, const MemoState& onePiece) {
+    EXPECT_EQ(memo.text, onePiece.text);
+    EXPECT_GT(memo.rowStarts.size(), 1u) << "the text wraps";
+    const auto differ = std::mismatch(memo.rowStarts.begin(), memo.rowStarts.end(), onePiece.rowStarts.begin(), onePiece.rowStarts.end());
+    EXPECT_EQ(memo.rowStarts, onePiece.rowStarts) << "the first row that differs: " << (differ.first - memo.rowStarts.begin());
+    EXPECT_EQ(memo.firstVisibleRow, onePiece.firstVisibleRow);
+    EXPECT_EQ(memo.selectionStart, onePiece.selectionStart);
+    EXPECT_EQ(memo.selectionEnd, onePiece.selectionEnd);
+    EXPECT_EQ(memo.modified, onePiece.modified);
+    EXPECT_EQ(memo.canUndo, onePiece.canUndo);
+    EXPECT_EQ(memo.scrollMin, onePiece.scrollMin);
+    EXPECT_EQ(memo.scrollMax, onePiece.scrollMax);
+    EXPECT_EQ(memo.scrollPage, onePiece.scrollPage);
+    EXPECT_EQ(memo.scrollPos, onePiece.scrollPos);
+}
+
+// The memo takes long text in pieces; it must end up exactly as the same text set in one piece
+// leaves an edit: every row starting where it would, the view and caret at the top, nothing
+// modified or to undo, the same scroll bar, and its text limit as it was.
+TEST_F(CalcPIWindowTest, The9999PlacesLieInTheMemoAsTheTextSetInOnePieceWould) {
+    HWND memo = HandleOf(*form_->PiOutMemo);
+    const LRESULT limit = SendMessageW(memo, EM_GETLIMITTEXT, 0, 0);
+    Enter(u"9999");
+    Calculate();
+    driver::ProcessEvents();
+    const MemoState shown = StateOf(memo);
+    ASSERT_EQ(rtl::String(shown.text.begin(), shown.text.end()), MemoWithPi(9999));
+    ExpectSameState(shown, StateSetInOnePiece(memo, shown.text));
+    EXPECT_EQ(SendMessageW(memo, EM_GETLIMITTEXT, 0, 0), limit);
+    EXPECT_EQ(driver::Focused(*form_), form_->Button1) << "the memo's notifications moved nothing";
+}
+
+// Text in which line breaks, or characters outside the BMP (two UTF-16 units each), fall at
+// every offset, odd and even: wherever a piece ends, one of them straddles it.
+TEST_F(CalcPIWindowTest, BreaksAndPairsAtEveryOffsetLieInTheMemoAsInOnePiece) {
+    auto repeated = [](const char16_t* unit, rtl::String text) {
+        for (int i = 0; i < 1500; ++i) text += unit;
+        return text;
+    };
+    const rtl::String pair = u"\U0001D7D8";  // MATHEMATICAL DOUBLE-STRUCK DIGIT ZERO
+    const struct {
+        const char* name;
+        rtl::String text;
+    } cases[] = {
+        {"line breaks from an even offset", repeated(u"\r\n", u"")},
+        {"line breaks from an odd offset", repeated(u"\r\n", u"7")},
+        {"pairs from an even offset", repeated(pair.c_str(), u"")},
+        {"pairs from an odd offset", repeated(pair.c_str(), u"7")},
+    };
+    HWND memo = HandleOf(*form_->PiOutMemo);
+    auto& native = dynamic_cast<forms::backend::Memo&>(form_->PiOutMemo->Native());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form_->PiOutMemo->Lines().Clear();
+        native.Append(c.text);
+        driver::ProcessEvents();
+        const MemoState shown = StateOf(memo);
+        ASSERT_EQ(shown.text, std::wstring(c.text.begin(), c.text.end()));
+        ExpectSameState(shown, StateSetInOnePiece(memo, shown.text));
+    }
 }
 
 // The font the system realises for each control has the designed height without its internal
