@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Measures the Windows program under Wine on a virtual screen: start to window, seen from Linux
 # (the whole launch through Wine) and from inside Wine, and click to result for 9999 places.
-# Prints each run and the medians.
+# Prints each run and the medians; then measures the native program the same way
+# (measure-linux.sh) and prints the two programs' medians for 9999 places side by side, so that
+# both come from one run on one machine in one state.
 #
 #   measure-windows.sh [RUNS]
 set -euo pipefail
@@ -27,4 +29,17 @@ launch_from_linux() {
         printf "median of %d: wine CalcPI.exe to window shown %.2f s\n", NR, m}'
     bash scripts/wine-run.sh build/windows/tests/win32/window_timings.exe "$runs"
 }
-on_virtual_screen launch_from_linux "$runs"
+windows="$(mktemp)" native="$(mktemp)"
+trap 'rm -f "$windows" "$native"' EXIT
+on_virtual_screen launch_from_linux "$runs" | tee "$windows"
+bash scripts/measure-linux.sh "$runs" | tee "$native"
+
+# "median of N: ... click to result R s (painted P s)": R and P.
+medians() { sed -n 's/^median of [0-9]*:.*click to result \([0-9.]*\) s (painted \([0-9.]*\) s).*/\1 \2/p' "$1"; }
+read -r windows_result windows_painted <<<"$(medians "$windows")"
+read -r native_result native_painted <<<"$(medians "$native")"
+echo
+echo "9999 places, medians of $runs runs each:"
+printf '  Windows program under Wine: click to result %.3f s, click to painted %.3f s\n' "$windows_result" "$windows_painted"
+printf '  native program:             click to result %.3f s, click to painted %.3f s\n' "$native_result" "$native_painted"
+awk -v w="$windows_painted" -v n="$native_painted" 'BEGIN { if (n > 0) printf "  click to painted under Wine: %.1f times the native figure\n", w / n }'

@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "run %d: the memo holds %zu characters\n", run, shown);
             return 1;
         }
-        std::printf("run %d: start to window %.2f s, click to result %.2f s (painted %.2f s)\n", run,
+        std::printf("run %d: start to window %.2f s, click to result %.3f s (painted %.3f s)\n", run,
                     program.SecondsToWindow(), handled, painted);
         toWindow.push_back(program.SecondsToWindow());
         toHandled.push_back(handled);
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
         PostMessageW(program.Window(), WM_CLOSE, 0, 0);
         program.ExitCode();
     }
-    std::printf("median of %d: start to window %.2f s, click to result %.2f s (painted %.2f s)\n", runs,
+    std::printf("median of %d: start to window %.2f s, click to result %.3f s (painted %.3f s)\n", runs,
                 Median(toWindow), Median(toHandled), Median(toPainted));
     return 0;
 }
