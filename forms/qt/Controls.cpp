@@ -102,14 +102,21 @@ private:
     }
 };
 
-// Keeps a line edit to what a single line takes (rtl::SingleLineInput), whatever brought the text
-// in: typing, pasting by key, menu or middle button, dropping, an input method. QLineEdit would
-// keep a pasted line break (shown as a space, and refused as a number) and, cutting an insertion
-// to its maximum length in UTF-16 units, half of a surrogate pair. By the time this sees the text,
-// the insertion ends at the cursor; what precedes it and what follows are the text it went into.
+// Keeps a line edit to what a single line takes (rtl::SingleLineInput) within its maximum length,
+// whatever brought the text in: typing, pasting by key, menu or middle button, dropping, an input
+// method. QLineEdit would keep a pasted line break (shown as a space, and refused as a number)
+// and, cutting an insertion to its maximum length in UTF-16 units, half of a surrogate pair; and
+// it cuts before anything is filtered, so that each dropped control character would cost a digit
+// ("\t9999" would give 999). So the line edit itself has no limit, and the limit is kept here,
+// where the whole insertion is seen. By the time this sees the text, the insertion ends at the
+// cursor; what precedes it and what follows are the text it went into.
 class SingleLine final : public QValidator {
 public:
     using QValidator::QValidator;
+
+    // The UTF-16 units the field holds at most.
+    size_t MaxLength() const { return maxLength_; }
+    void SetMaxLength(size_t maxLength) { maxLength_ = maxLength; }
 
     State validate(QString& input, int& cursor) const override {
         const String now = FromQString(input);
@@ -121,7 +128,8 @@ public:
             while (start < limit && now[start] == before_[start]) ++start;
         }
         const String inserted = now.substr(start, end - start);
-        const String taken = rtl::SingleLineInput(inserted, inserted.size());
+        const size_t kept = now.size() - inserted.size();
+        const String taken = rtl::SingleLineInput(inserted, maxLength_ > kept ? maxLength_ - kept : 0);
         if (taken != inserted) {
             input = ToQString(now.substr(0, start) + taken + now.substr(end));
             cursor = static_cast<int>(start + taken.size());
@@ -132,18 +140,24 @@ public:
 
 private:
     mutable String before_;  // the text as last accepted
+    size_t maxLength_ = 32767;  // what QLineEdit admits when nothing limits it
 };
 
 // A line edit. Its maximum length holds for typing and pasting alike.
 class Edit final : public Control, public backend::Edit {
 public:
     explicit Edit(QWidget* parent) : Control(parent, new QLineEdit, QPalette::Base, QPalette::Text) {
-        Native()->setValidator(new SingleLine(Native()));
+        filter_ = new SingleLine(Native());
+        Native()->setValidator(filter_);
+        Native()->setProperty(kMaxLengthProperty, static_cast<int>(filter_->MaxLength()));
     }
 
     String Text() const override { return FromQString(Native()->text()); }
     void SetText(const String& text) override { Native()->setText(ToQString(text)); }
-    void SetMaxLength(int maxLength) override { Native()->setMaxLength(maxLength > 0 ? maxLength : kNoLimit); }
+    void SetMaxLength(int maxLength) override {
+        filter_->SetMaxLength(static_cast<size_t>(maxLength > 0 ? maxLength : kNoLimit));
+        Native()->setProperty(kMaxLengthProperty, static_cast<int>(filter_->MaxLength()));
+    }
     void SetFocus() override {
         Control::SetFocus();
         Native()->selectAll();
@@ -153,6 +167,7 @@ private:
     // What QLineEdit admits when nothing limits it; 0 would admit nothing at all.
     static constexpr int kNoLimit = 32767;
     QLineEdit* Native() const { return static_cast<QLineEdit*>(Widget()); }
+    SingleLine* filter_;
 };
 
 // A push button that is never a default button, so Enter elsewhere on the form does not press it.
