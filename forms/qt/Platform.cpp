@@ -8,6 +8,11 @@
 #include <QRegularExpression>
 #include <QScreen>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -84,10 +89,29 @@ void StartupMessages(QtMsgType type, const QMessageLogContext&, const QString& m
     std::_Exit(kNoDisplayExitCode);
 }
 
+// Standard input, output and error, where the program was started with one of them closed (as
+// `program 2>&-`, or by a launcher that closes them): each is opened on /dev/null. Otherwise the
+// next file the process opens takes the descriptor, and what is written to standard error goes
+// there: into the X connection, where it would stall the program before its window appears.
+void OpenClosedStandardStreams() {
+    for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+        if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
+        const int opened = open("/dev/null", O_RDWR);
+        if (opened != -1 && opened != descriptor) {
+            dup2(opened, descriptor);
+            close(opened);
+        }
+    }
+}
+
 class Platform final : public backend::Platform {
 public:
     void Initialize() override {
         if (application_) return;
+        OpenClosedStandardStreams();
+        // A message to standard error when it is a pipe nobody reads any more fails; it does not
+        // end the program.
+        std::signal(SIGPIPE, SIG_IGN);
         // Qt reads its own options from the command line; this program takes none, so Qt sees the
         // program's name alone, which also names its windows to the window manager.
         static std::string name = ExecutableName();
