@@ -104,6 +104,23 @@ void OpenClosedStandardStreams() {
     }
 }
 
+// The fewest bits per pixel a screen the window goes on must have. Qt's widgets crash painting on
+// a screen of 256 colours or fewer (an 8-bit X screen); 15 and more work.
+constexpr int kLeastScreenDepth = 15;
+
+// A screen with fewer bits per pixel: the program says so in one line and ends with the code for
+// a display it cannot use, before anything is painted.
+void RefuseScreensTooFewColours() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || screen->depth() >= kLeastScreenDepth) return;
+    const std::string line = ExecutableName() + ": the screen has " + std::to_string(screen->depth()) +
+                             " bits per pixel, and the window needs at least " + std::to_string(kLeastScreenDepth) +
+                             ", so the display cannot be used (" + DisplayInWords() + ")";
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+    std::_Exit(kNoDisplayExitCode);
+}
+
 class Platform final : public backend::Platform {
 public:
     void Initialize() override {
@@ -134,6 +151,7 @@ public:
         application_ = new QApplication(argc, argv);
         qInstallMessageHandler(previous);
         for (const QString& warning : std::exchange(startupWarnings, {})) qWarning("%s", qPrintable(warning));
+        RefuseScreensTooFewColours();
         // Only closing the main form ends Run, as it does on every platform of the layer.
         QApplication::setQuitOnLastWindowClosed(false);
         QApplication::setWindowIcon(MainIcon());

@@ -113,6 +113,14 @@ public:
         return WIFEXITED(status) ? std::optional<int>(WEXITSTATUS(status)) : std::nullopt;
     }
 
+    // Whether the program has not ended yet.
+    bool Running() {
+        if (!pid_ || exited_) return false;
+        if (waitpid(pid_, nullptr, WNOHANG) == 0) return true;
+        exited_ = true;
+        return false;
+    }
+
     // A left click at a point of the window's client area.
     bool ClickAt(int x, int y) const {
         return Shell("xdotool mousemove --window " + WindowId() + " " + std::to_string(x) + " " + std::to_string(y) +
@@ -270,14 +278,14 @@ void Stop(pid_t pid) {
 // meanwhile use it.
 class OwnScreen {
 public:
-    explicit OwnScreen(bool windowManager) : saved_(std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "") {
+    explicit OwnScreen(bool windowManager, int depth = 24) : saved_(std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "") {
         int ends[2];
         if (pipe(ends) != 0) return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, ends[0]);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+        xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0", "1280x1024x" + std::to_string(depth), "-nolisten", "tcp"},
                       &actions);
         posix_spawn_file_actions_destroy(&actions);
         close(ends[1]);
@@ -341,6 +349,28 @@ TEST(ProgramTest, TheDisplayGoingAwayEndsTheProgramWithExitCodeOne) {
         }
         screen.TakeAway();
         EXPECT_EQ(program.ExitCode(), std::optional<int>(1)) << "ended by a signal, or not at all";
+    }
+}
+
+// On a screen of too few colours for Qt's widgets the program says so in one line and ends with
+// the code for a display it cannot use, before anything is painted (Qt's line edit crashes
+// painting on 8 bits per pixel); screens of 15 bits and more get the window.
+TEST(ProgramTest, AScreenOfTooFewColoursIsRefusedInOneLine) {
+    const std::string name = std::string(CALCPI_PROGRAM).substr(std::string(CALCPI_PROGRAM).rfind('/') + 1);
+    for (int depth : {8, 15, 16}) {
+        SCOPED_TRACE(std::to_string(depth) + " bits per pixel");
+        OwnScreen screen(false, depth);
+        ASSERT_TRUE(screen.Up());
+        if (depth >= 15) {
+            RunningProgram program;
+            ASSERT_NE(program.Window(), 0u) << "no window";
+            std::this_thread::sleep_for(std::chrono::seconds(1));  // painted by now
+            EXPECT_TRUE(program.Running()) << "ended after showing its window";
+            continue;
+        }
+        const std::string said = Output("timeout 60 " CALCPI_PROGRAM " 2>&1 >/dev/null; echo \"exit $?\"");
+        EXPECT_EQ(said, name + ": the screen has 8 bits per pixel, and the window needs at least 15, so the display cannot be used "
+                               "(DISPLAY=" + std::getenv("DISPLAY") + ")\nexit 3\n");
     }
 }
 
@@ -410,7 +440,7 @@ TEST(ProgramTest, StartsWithStandardErrorClosedOrABrokenPipe) {
         posix_spawn_file_actions_destroy(&actions);
         if (ends[1] != -1) close(ends[1]);
         if (program.Window() == 0) {
-            ADD_FAILURE() << "no window";
+            ADD_FAILURE() << "no window, and the program " << (program.Running() ? "still runs" : "has ended");
             continue;
         }
         EXPECT_TRUE(Shell("wmctrl -i -c " + program.WindowId()));
