@@ -448,6 +448,24 @@ TEST(ProgramTest, StartsWithStandardErrorClosedOrABrokenPipe) {
     }
 }
 
+// At a density of a few dots per inch (a mistyped QT_FONT_DPI or Xft.dpi) the window is made
+// all the same, at the least density the forms go down to, and closes as usual.
+TEST(ProgramTest, AnAbsurdlyLowDensityStillMakesTheWindow) {
+    constexpr int kLeastPixelsPerInch = 24;
+    for (int pixelsPerInch : {1, 4}) {
+        SCOPED_TRACE(std::to_string(pixelsPerInch) + " dpi");
+        RunningProgram program({}, pixelsPerInch);
+        ASSERT_NE(program.Window(), 0u) << "no window";
+        // The form's own size at the least density (Qt scales nothing below 96 dpi).
+        const auto client = ClientGeometry(program);
+        ASSERT_EQ(client.size(), 4u);
+        EXPECT_EQ(client[2], Designed().Scaled(design::Integer(Designed().Form(), "ClientWidth"), kLeastPixelsPerInch));
+        EXPECT_EQ(client[3], Designed().Scaled(design::Integer(Designed().Form(), "ClientHeight"), kLeastPixelsPerInch));
+        EXPECT_TRUE(Shell("wmctrl -i -c " + program.WindowId()));
+        EXPECT_EQ(program.ExitCode(), std::optional<int>(0));
+    }
+}
+
 // Integers of a property of the root window.
 std::vector<long> RootProperty(const std::string& name) {
     const std::string line = Output("xprop -root " + name);
