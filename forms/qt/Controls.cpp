@@ -1,4 +1,5 @@
 // The Qt controls: widgets on the form's window.
+#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -191,6 +192,112 @@ private:
     QPushButton* Native() const { return static_cast<QPushButton*>(Widget()); }
 };
 
+// What assistive technology sees of a memo: its text to read, with the caret and the selection to
+// set, and, only while the memo is not read-only, its text to edit. Qt's own interface for a
+// plain-text edit offers editing whether or not the edit is read-only, so that a screen reader, or
+// any client of the accessibility bus, could rewrite a read-only memo.
+class MemoAccessible final : public QAccessibleWidget,
+                             public QAccessibleTextInterface,
+                             public QAccessibleEditableTextInterface {
+public:
+    explicit MemoAccessible(QPlainTextEdit* memo) : QAccessibleWidget(memo, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface && !Memo()->isReadOnly())
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.multiLine = true;
+        state.selectableText = true;
+        state.readOnly = Memo()->isReadOnly();
+        state.editable = !Memo()->isReadOnly();
+        return state;
+    }
+
+    // --- Reading, the caret and the selection
+    void selection(int index, int* start, int* end) const override {
+        const QTextCursor cursor = Memo()->textCursor();
+        *start = *end = 0;
+        if (index == 0 && cursor.hasSelection()) {
+            *start = cursor.selectionStart();
+            *end = cursor.selectionEnd();
+        }
+    }
+    int selectionCount() const override { return Memo()->textCursor().hasSelection() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int index) override {
+        if (index != 0) return;
+        QTextCursor cursor = Memo()->textCursor();
+        cursor.clearSelection();
+        Memo()->setTextCursor(cursor);
+    }
+    void setSelection(int index, int start, int end) override {
+        if (index != 0) return;
+        QTextCursor cursor = Memo()->textCursor();
+        cursor.setPosition(Clamped(start));
+        cursor.setPosition(Clamped(end), QTextCursor::KeepAnchor);
+        Memo()->setTextCursor(cursor);
+    }
+    int cursorPosition() const override { return Memo()->textCursor().position(); }
+    void setCursorPosition(int position) override {
+        QTextCursor cursor = Memo()->textCursor();
+        cursor.setPosition(Clamped(position));
+        Memo()->setTextCursor(cursor);
+    }
+    QString text(QAccessible::Text kind) const override { return QAccessibleWidget::text(kind); }
+    QString text(int start, int end) const override {
+        const QString all = Memo()->toPlainText();
+        return start < 0 || end < start ? QString() : all.mid(start, end - start);
+    }
+    int characterCount() const override { return static_cast<int>(Memo()->toPlainText().size()); }
+    QRect characterRect(int offset) const override {
+        QTextCursor cursor(Memo()->document());
+        cursor.setPosition(Clamped(offset));
+        const QRect caret = Memo()->cursorRect(cursor);
+        const QPoint topLeft = Memo()->viewport()->mapToGlobal(caret.topLeft());
+        return {topLeft, caret.size()};
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        const QPoint inside = Memo()->viewport()->mapFromGlobal(point);
+        if (!Memo()->viewport()->rect().contains(inside)) return -1;
+        return Memo()->cursorForPosition(inside).position();
+    }
+    void scrollToSubstring(int start, int) override {
+        QTextCursor cursor(Memo()->document());
+        cursor.setPosition(Clamped(start));
+        const QTextCursor kept = Memo()->textCursor();
+        Memo()->setTextCursor(cursor);
+        Memo()->ensureCursorVisible();
+        Memo()->setTextCursor(kept);
+    }
+    QString attributes(int offset, int* start, int* end) const override {
+        // Plain text: one run without attributes.
+        (void)offset;
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+    // --- Editing, offered only while the memo is not read-only
+    void deleteText(int start, int end) override { replaceText(start, end, QString()); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int start, int end, const QString& text) override {
+        if (Memo()->isReadOnly()) return;
+        QTextCursor cursor(Memo()->document());
+        cursor.setPosition(Clamped(start));
+        cursor.setPosition(Clamped(end), QTextCursor::KeepAnchor);
+        cursor.insertText(text);
+    }
+
+private:
+    QPlainTextEdit* Memo() const { return static_cast<QPlainTextEdit*>(widget()); }
+    int Clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
+};
+
 // A plain-text edit whose lines wrap at its width; each line ends in a line break.
 class Memo final : public Control, public backend::Memo {
 public:
@@ -222,8 +329,21 @@ public:
     }
 
 private:
+    // Marks a memo's widget from its making on, before anything asks for its interface.
+    static constexpr char kMemoProperty[] = "forms.memo";
+
+    // The memo's interface for assistive technology: this program's, not Qt's (MemoAccessible).
+    static QAccessibleInterface* Accessible(const QString& className, QObject* object) {
+        auto* memo = qobject_cast<QPlainTextEdit*>(object);
+        if (className != QLatin1String("QPlainTextEdit") || !memo || !memo->property(kMemoProperty).toBool()) return nullptr;
+        return new MemoAccessible(memo);
+    }
+
     static QPlainTextEdit* MakeMemo() {
+        static const bool installed = (QAccessible::installFactory(Accessible), true);
+        (void)installed;
         auto* memo = new QPlainTextEdit;
+        memo->setProperty(kMemoProperty, true);
         memo->setTabChangesFocus(true);
         memo->setUndoRedoEnabled(false);
         memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -93,4 +93,36 @@ TEST_F(CalcPIWindowTest, TheInputIsAnnouncedByItsLabel) {
         EXPECT_EQ(nameOf(*button), design::Text(Designed().Control(rtl::ToUtf8(button->Name())), "Caption"));
 }
 
+// Through the accessibility interface, the read-only memo can be read, and its caret and
+// selection set, but it offers nothing to edit with: assistive technology cannot rewrite it.
+TEST_F(CalcPIWindowTest, AssistiveTechnologyReadsTheMemoButCannotEditIt) {
+    Enter(u"12");
+    Calculate();
+    const rtl::String shown = MemoWithPi(12);
+    ASSERT_EQ(driver::Text(*form_->PiOutMemo), shown);
+    auto* widget = forms::qt::WidgetOf(*form_->PiOutMemo);
+    QAccessibleInterface* memo = QAccessible::queryAccessibleInterface(widget);
+    ASSERT_NE(memo, nullptr);
+    EXPECT_TRUE(memo->state().readOnly);
+    EXPECT_EQ(memo->editableTextInterface(), nullptr) << "a read-only memo offers to edit its text";
+    if (QAccessibleEditableTextInterface* editable = memo->editableTextInterface()) {
+        editable->replaceText(0, memo->textInterface()->characterCount(), QStringLiteral("x"));
+        editable->insertText(0, QStringLiteral("x"));
+        editable->deleteText(0, 2);
+    }
+    EXPECT_EQ(driver::Text(*form_->PiOutMemo), shown);
+
+    QAccessibleTextInterface* text = memo->textInterface();
+    ASSERT_NE(text, nullptr);
+    const int length = static_cast<int>(shown.size());
+    EXPECT_EQ(text->characterCount(), length);
+    EXPECT_EQ(forms::qt::FromQString(text->text(0, length)), shown);
+    text->setSelection(0, 2, 6);  // "3.14" of the second line, after "  " and its line break
+    EXPECT_EQ(forms::qt::FromQString(qobject_cast<QPlainTextEdit*>(widget)->textCursor().selectedText()), u"\u2029" u"3.1");
+    EXPECT_EQ(text->selectionCount(), 1);
+    text->setCursorPosition(4);
+    EXPECT_EQ(text->cursorPosition(), 4);
+    EXPECT_EQ(text->selectionCount(), 0);
+}
+
 }  // namespace
