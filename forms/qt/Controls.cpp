@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
@@ -298,6 +299,31 @@ private:
     int Clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
 };
 
+// Makes a read-only memo's text no drag source, keeping selection and copying. A press inside the
+// selection would start a drag once the mouse moves (and the memo's autoscroll could start one
+// after the button is up, leaving the program in the drag's loop, deaf to the keyboard): the
+// selection goes at the press, which then starts a new selection as it does outside one. Shift
+// with a press extends the selection, as before.
+class NoDragFromReadOnly final : public QObject {
+public:
+    explicit NoDragFromReadOnly(QPlainTextEdit* memo) : QObject(memo), memo_(memo) {}
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonPress || !memo_->isReadOnly()) return false;
+        const auto* press = static_cast<const QMouseEvent*>(event);
+        if (press->button() != Qt::LeftButton || (press->modifiers() & Qt::ShiftModifier)) return false;
+        QTextCursor cursor = memo_->textCursor();
+        if (cursor.hasSelection()) {
+            cursor.clearSelection();
+            memo_->setTextCursor(cursor);
+        }
+        return false;
+    }
+
+private:
+    QPlainTextEdit* memo_;
+};
+
 // A plain-text edit whose lines wrap at its width; each line ends in a line break.
 class Memo final : public Control, public backend::Memo {
 public:
@@ -344,6 +370,7 @@ private:
         (void)installed;
         auto* memo = new QPlainTextEdit;
         memo->setProperty(kMemoProperty, true);
+        memo->viewport()->installEventFilter(new NoDragFromReadOnly(memo));
         memo->setTabChangesFocus(true);
         memo->setUndoRedoEnabled(false);
         memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -123,6 +127,48 @@ TEST_F(CalcPIWindowTest, AssistiveTechnologyReadsTheMemoButCannotEditIt) {
     text->setCursorPosition(4);
     EXPECT_EQ(text->cursorPosition(), 4);
     EXPECT_EQ(text->selectionCount(), 0);
+}
+
+// The read-only memo's text is no drag source: a press inside its selection and a move with the
+// button down select, as outside a selection, and start no drag (whose loop would hold the
+// program until it ends). Its text can still be selected and copied.
+TEST_F(CalcPIWindowTest, NoDragStartsFromTheMemo) {
+    Enter(u"50");
+    Calculate();
+    auto* memo = qobject_cast<QPlainTextEdit*>(forms::qt::WidgetOf(*form_->PiOutMemo));
+    ASSERT_NE(memo, nullptr);
+    memo->setFocus();
+    memo->selectAll();
+    ASSERT_TRUE(memo->textCursor().hasSelection());
+
+    // A drag runs a loop of its own until the button goes up or Escape: a timer that fires while
+    // the move has not returned has seen one, and ends it.
+    bool moving = false, dragged = false;
+    QTimer::singleShot(1500, [&] {
+        if (!moving) return;
+        dragged = true;
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : memo, Qt::Key_Escape);
+    });
+    QWidget* viewport = memo->viewport();
+    const QRect line = memo->cursorRect(QTextCursor(memo->document()->findBlockByNumber(1)));
+    const QPoint from = line.center() + QPoint(20, 0), to = from + QPoint(100, 0);
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
+    moving = true;
+    for (int step = 1; step <= 10; ++step) {
+        QMouseEvent move(QEvent::MouseMove, from + (to - from) * step / 10, viewport->mapToGlobal(from + (to - from) * step / 10),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+    moving = false;
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, to);
+    QTest::qWait(1700);
+    EXPECT_FALSE(dragged) << "a drag started from the memo";
+    // What the press and move selected instead: the text between them, which copies.
+    const QString selected = memo->textCursor().selectedText();
+    EXPECT_FALSE(selected.isEmpty());
+    EXPECT_LT(selected.size(), memo->toPlainText().size());
+    driver::Command(*form_->PiOutMemo, driver::EditCommand::Copy);
+    EXPECT_EQ(driver::ClipboardText(), forms::qt::FromQString(selected));
 }
 
 }  // namespace
