@@ -4,9 +4,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTranslator>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -121,6 +124,18 @@ void RefuseScreensTooFewColours() {
     std::_Exit(kNoDisplayExitCode);
 }
 
+// Qt's own texts in the windows (the context menus of the text fields: copy, select all, ...) in
+// the user's language, from Qt's translations where they are installed (Debian's
+// qt6-translations-l10n); without them, or for English, they stay Qt's English.
+void TranslateQtsOwnTexts() {
+    auto* translator = new QTranslator(qApp);
+    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
 class Platform final : public backend::Platform {
 public:
     void Initialize() override {
@@ -152,6 +167,7 @@ public:
         qInstallMessageHandler(previous);
         for (const QString& warning : std::exchange(startupWarnings, {})) qWarning("%s", qPrintable(warning));
         RefuseScreensTooFewColours();
+        TranslateQtsOwnTexts();
         // Only closing the main form ends Run, as it does on every platform of the layer.
         QApplication::setQuitOnLastWindowClosed(false);
         QApplication::setWindowIcon(MainIcon());

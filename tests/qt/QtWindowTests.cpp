@@ -4,6 +4,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
@@ -169,6 +172,30 @@ TEST_F(CalcPIWindowTest, NoDragStartsFromTheMemo) {
     EXPECT_LT(selected.size(), memo->toPlainText().size());
     driver::Command(*form_->PiOutMemo, driver::EditCommand::Copy);
     EXPECT_EQ(driver::ClipboardText(), forms::qt::FromQString(selected));
+}
+
+// Qt's own texts in the window, as the context menus of the input and the memo, are in the
+// user's language where Qt's translations have it: Chinese under zh_CN (run so by the tests'
+// own entry), English otherwise.
+TEST_F(CalcPIWindowTest, ContextMenusInTheUsersLanguage) {
+    const bool chinese = QLocale().language() == QLocale::Chinese;
+    if (!chinese && QLocale().language() != QLocale::English && QLocale().language() != QLocale::C)
+        GTEST_SKIP() << "run under " << QLocale().name().toStdString() << ": the cases are Chinese and English";
+    SCOPED_TRACE(QLocale().name().toStdString());
+    const QString copy = chinese ? QStringLiteral("复制") : QStringLiteral("Copy");
+    const QString selectAll = chinese ? QStringLiteral("全选") : QStringLiteral("Select All");
+    auto* input = qobject_cast<QLineEdit*>(forms::qt::WidgetOf(*form_->NEdit));
+    auto* memo = qobject_cast<QPlainTextEdit*>(forms::qt::WidgetOf(*form_->PiOutMemo));
+    ASSERT_TRUE(input && memo);
+    for (QMenu* menu : {input->createStandardContextMenu(), memo->createStandardContextMenu()}) {
+        QStringList texts;
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator()) texts << action->text();
+        delete menu;
+        const QString all = texts.join(QStringLiteral(" | "));
+        EXPECT_TRUE(all.contains(copy)) << all.toStdString();
+        EXPECT_TRUE(all.contains(selectAll)) << all.toStdString();
+    }
 }
 
 }  // namespace
