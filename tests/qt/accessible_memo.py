@@ -34,13 +34,17 @@ def descendants(node):
             yield from descendants(child)
 
 
-def wait_for(what, condition):
-    deadline = time.time() + 30
+def wait_for(what, condition, seconds=30):
+    """Whether the condition came true within the time; the program ends here if it did not and
+    nothing else can be checked without it (what is named)."""
+    deadline = time.time() + seconds
     while time.time() < deadline:
         if condition():
-            return
+            return True
         time.sleep(0.2)
-    sys.exit(f"timed out waiting for {what}")
+    if what:
+        sys.exit(f"timed out waiting for {what}")
+    return False
 
 
 def main(application_name, form_path):
@@ -86,7 +90,7 @@ def main(application_name, form_path):
         reader.setSelection(0, 3, 7)
     else:
         reader.addSelection(3, 7)
-    wait_for("the selection", lambda: reader.getNSelections() == 1)
+    wait_for(None, lambda: reader.getNSelections() == 1, seconds=5)
     start, end = reader.getSelection(0)
     if (start, end) != (3, 7) or reader.getText(start, end) != "3.14":
         failures.append(f"selected {start}..{end}: {reader.getText(start, end)!r}, not 3..7: '3.14'")
