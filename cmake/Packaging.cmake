@@ -80,8 +80,9 @@ else()
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CALCPI_DEB_SHLIBDEPS_DIRS})
   endif()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-arphic-uming)
-  # In a Wayland session without X11 the window needs Qt's Wayland platform.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, qt6-wayland")
+  # In a Wayland session without X11 the window needs Qt's Wayland platform; Qt's own texts in
+  # the window (the text fields' context menus) come in the user's language from its translations.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, qt6-wayland, qt6-translations-l10n")
 endif()
 
 include(CPack)

@@ -11,10 +11,22 @@
 
 namespace forms {
 
+namespace {
+
+// The least density a form lays itself out at, whatever the screen reports: a quarter of the
+// usual 96. At a few dots per inch (a mistyped setting) a design's fonts would scale to no
+// height at all and the form could not be made; at this density the window is small but whole,
+// and the user can mend the setting.
+constexpr int kLeastPixelsPerInch = 24;
+
+int LaidOutAt(int pixelsPerInch) { return std::max(pixelsPerInch, kLeastPixelsPerInch); }
+
+}  // namespace
+
 TForm::TForm(TComponent* Owner, const String& className, const TEventHandlers& handlers)
     : TComponent(Owner),
       window_(backend::ThePlatform().NewWindow(*this)),
-      pixelsPerInch_(window_->PixelsPerInch()) {
+      pixelsPerInch_(LaidOutAt(window_->PixelsPerInch())) {
     window_->SetColor(color_);
     try {
         const auto description = backend::ThePlatform().FormDescription(className);
@@ -134,8 +146,8 @@ void TForm::TabPressed(bool forward) {
 
 void TForm::DensityChanged(int pixelsPerInch) {
     Guarded([this, pixelsPerInch] {
-        if (pixelsPerInch == pixelsPerInch_ || pixelsPerInch <= 0) return;
-        pixelsPerInch_ = pixelsPerInch;
+        if (LaidOutAt(pixelsPerInch) == pixelsPerInch_ || pixelsPerInch <= 0) return;
+        pixelsPerInch_ = LaidOutAt(pixelsPerInch);
         RescaleForm(*this, description_);
     });
 }

@@ -81,15 +81,35 @@ bool EndsTheLine(char16_t c) { return c == u'\0' || c == u'\n' || c == u'\r' || 
 bool IsControl(char16_t c) { return c < 0x20 || c == 0x7F; }
 }  // namespace
 
+bool IsFormatCharacter(char32_t cp) {
+    // Unicode's general category Cf, as of Unicode 15, in ranges of code points.
+    static constexpr struct {
+        char32_t first, last;
+    } kFormat[] = {
+        {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+        {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x202A, 0x202E},
+        {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+        {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+        {0xE0020, 0xE007F},
+    };
+    for (const auto& range : kFormat)
+        if (cp >= range.first && cp <= range.last) return true;
+    return false;
+}
+
 String SingleLineInput(const String& text, size_t room) {
     String taken;
     for (size_t i = 0; i < text.size() && !EndsTheLine(text[i]); ++i) {
         const char16_t c = text[i];
         if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            if (IsFormatCharacter(0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00))) {
+                ++i;
+                continue;
+            }
             if (taken.size() + 2 > room) break;
             taken += c;
             taken += text[++i];
-        } else if (!IsControl(c) && !IsHighSurrogate(c) && !IsLowSurrogate(c)) {
+        } else if (!IsControl(c) && !IsFormatCharacter(c) && !IsHighSurrogate(c) && !IsLowSurrogate(c)) {
             if (taken.size() + 1 > room) break;
             taken += c;
         }

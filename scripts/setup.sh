@@ -17,9 +17,11 @@ native=(cmake ninja-build g++ googletest qt6-base-dev qt6-base-dev-tools libqt6w
 # A virtual screen with a window manager, for a machine without a display.
 screen=(xvfb icewm)
 # What the native program's tests drive and read it with: window manager commands, X properties,
-# the desktop entry check, the accessibility bus a screen reader reads, and a Wayland compositor
-# without a screen with Qt's Wayland platform.
-native_tests=(xdotool wmctrl x11-utils desktop-file-utils dbus at-spi2-core python3-pyatspi weston qt6-wayland)
+# the desktop entry check, the accessibility bus a screen reader reads, a Wayland compositor
+# without a screen with Qt's Wayland platform, and Qt's translations with the locale data for a
+# Chinese interface.
+native_tests=(xdotool wmctrl x11-utils desktop-file-utils dbus at-spi2-core python3-pyatspi weston qt6-wayland
+              qt6-translations-l10n locales)
 
 case "${1:-all}" in
   run)
@@ -79,4 +81,10 @@ fi
 if [[ "${1:-all}" == all ]] && ! locale -a | grep -qx 'tr_TR.iso88599'; then
   echo "Making the locale tr_TR.ISO-8859-9"
   as_root localedef -i tr_TR -f ISO-8859-9 tr_TR.ISO-8859-9
+fi
+
+# The native program's tests run a window under a Chinese interface (zh_CN.UTF-8).
+if [[ "${1:-all}" == all || "${1:-all}" == linux ]] && ! locale -a | grep -qx 'zh_CN.utf8'; then
+  echo "Making the locale zh_CN.UTF-8"
+  as_root localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
 fi

@@ -1,7 +1,9 @@
 // The Qt controls: widgets on the form's window.
+#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
@@ -102,14 +104,21 @@ private:
     }
 };
 
-// Keeps a line edit to what a single line takes (rtl::SingleLineInput), whatever brought the text
-// in: typing, pasting by key, menu or middle button, dropping, an input method. QLineEdit would
-// keep a pasted line break (shown as a space, and refused as a number) and, cutting an insertion
-// to its maximum length in UTF-16 units, half of a surrogate pair. By the time this sees the text,
-// the insertion ends at the cursor; what precedes it and what follows are the text it went into.
+// Keeps a line edit to what a single line takes (rtl::SingleLineInput) within its maximum length,
+// whatever brought the text in: typing, pasting by key, menu or middle button, dropping, an input
+// method. QLineEdit would keep a pasted line break (shown as a space, and refused as a number)
+// and, cutting an insertion to its maximum length in UTF-16 units, half of a surrogate pair; and
+// it cuts before anything is filtered, so that each dropped control character would cost a digit
+// ("\t9999" would give 999). So the line edit itself has no limit, and the limit is kept here,
+// where the whole insertion is seen. By the time this sees the text, the insertion ends at the
+// cursor; what precedes it and what follows are the text it went into.
 class SingleLine final : public QValidator {
 public:
     using QValidator::QValidator;
+
+    // The UTF-16 units the field holds at most.
+    size_t MaxLength() const { return maxLength_; }
+    void SetMaxLength(size_t maxLength) { maxLength_ = maxLength; }
 
     State validate(QString& input, int& cursor) const override {
         const String now = FromQString(input);
@@ -121,7 +130,8 @@ public:
             while (start < limit && now[start] == before_[start]) ++start;
         }
         const String inserted = now.substr(start, end - start);
-        const String taken = rtl::SingleLineInput(inserted, inserted.size());
+        const size_t kept = now.size() - inserted.size();
+        const String taken = rtl::SingleLineInput(inserted, maxLength_ > kept ? maxLength_ - kept : 0);
         if (taken != inserted) {
             input = ToQString(now.substr(0, start) + taken + now.substr(end));
             cursor = static_cast<int>(start + taken.size());
@@ -132,18 +142,24 @@ public:
 
 private:
     mutable String before_;  // the text as last accepted
+    size_t maxLength_ = 32767;  // what QLineEdit admits when nothing limits it
 };
 
 // A line edit. Its maximum length holds for typing and pasting alike.
 class Edit final : public Control, public backend::Edit {
 public:
     explicit Edit(QWidget* parent) : Control(parent, new QLineEdit, QPalette::Base, QPalette::Text) {
-        Native()->setValidator(new SingleLine(Native()));
+        filter_ = new SingleLine(Native());
+        Native()->setValidator(filter_);
+        Native()->setProperty(kMaxLengthProperty, static_cast<int>(filter_->MaxLength()));
     }
 
     String Text() const override { return FromQString(Native()->text()); }
     void SetText(const String& text) override { Native()->setText(ToQString(text)); }
-    void SetMaxLength(int maxLength) override { Native()->setMaxLength(maxLength > 0 ? maxLength : kNoLimit); }
+    void SetMaxLength(int maxLength) override {
+        filter_->SetMaxLength(static_cast<size_t>(maxLength > 0 ? maxLength : kNoLimit));
+        Native()->setProperty(kMaxLengthProperty, static_cast<int>(filter_->MaxLength()));
+    }
     void SetFocus() override {
         Control::SetFocus();
         Native()->selectAll();
@@ -153,6 +169,7 @@ private:
     // What QLineEdit admits when nothing limits it; 0 would admit nothing at all.
     static constexpr int kNoLimit = 32767;
     QLineEdit* Native() const { return static_cast<QLineEdit*>(Widget()); }
+    SingleLine* filter_;
 };
 
 // A push button that is never a default button, so Enter elsewhere on the form does not press it.
@@ -174,6 +191,137 @@ private:
         return button;
     }
     QPushButton* Native() const { return static_cast<QPushButton*>(Widget()); }
+};
+
+// What assistive technology sees of a memo: its text to read, with the caret and the selection to
+// set, and, only while the memo is not read-only, its text to edit. Qt's own interface for a
+// plain-text edit offers editing whether or not the edit is read-only, so that a screen reader, or
+// any client of the accessibility bus, could rewrite a read-only memo.
+class MemoAccessible final : public QAccessibleWidget,
+                             public QAccessibleTextInterface,
+                             public QAccessibleEditableTextInterface {
+public:
+    explicit MemoAccessible(QPlainTextEdit* memo) : QAccessibleWidget(memo, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface && !Memo()->isReadOnly())
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.multiLine = true;
+        state.selectableText = true;
+        state.readOnly = Memo()->isReadOnly();
+        state.editable = !Memo()->isReadOnly();
+        return state;
+    }
+
+    // --- Reading, the caret and the selection
+    void selection(int index, int* start, int* end) const override {
+        const QTextCursor cursor = Memo()->textCursor();
+        *start = *end = 0;
+        if (index == 0 && cursor.hasSelection()) {
+            *start = cursor.selectionStart();
+            *end = cursor.selectionEnd();
+        }
+    }
+    int selectionCount() const override { return Memo()->textCursor().hasSelection() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int index) override {
+        if (index != 0) return;
+        QTextCursor cursor = Memo()->textCursor();
+        cursor.clearSelection();
+        Memo()->setTextCursor(cursor);
+    }
+    void setSelection(int index, int start, int end) override {
+        if (index != 0) return;
+        QTextCursor cursor = Memo()->textCursor();
+        cursor.setPosition(Clamped(start));
+        cursor.setPosition(Clamped(end), QTextCursor::KeepAnchor);
+        Memo()->setTextCursor(cursor);
+    }
+    int cursorPosition() const override { return Memo()->textCursor().position(); }
+    void setCursorPosition(int position) override {
+        QTextCursor cursor = Memo()->textCursor();
+        cursor.setPosition(Clamped(position));
+        Memo()->setTextCursor(cursor);
+    }
+    QString text(QAccessible::Text kind) const override { return QAccessibleWidget::text(kind); }
+    QString text(int start, int end) const override {
+        const QString all = Memo()->toPlainText();
+        return start < 0 || end < start ? QString() : all.mid(start, end - start);
+    }
+    int characterCount() const override { return static_cast<int>(Memo()->toPlainText().size()); }
+    QRect characterRect(int offset) const override {
+        QTextCursor cursor(Memo()->document());
+        cursor.setPosition(Clamped(offset));
+        const QRect caret = Memo()->cursorRect(cursor);
+        const QPoint topLeft = Memo()->viewport()->mapToGlobal(caret.topLeft());
+        return {topLeft, caret.size()};
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        const QPoint inside = Memo()->viewport()->mapFromGlobal(point);
+        if (!Memo()->viewport()->rect().contains(inside)) return -1;
+        return Memo()->cursorForPosition(inside).position();
+    }
+    void scrollToSubstring(int start, int) override {
+        QTextCursor cursor(Memo()->document());
+        cursor.setPosition(Clamped(start));
+        const QTextCursor kept = Memo()->textCursor();
+        Memo()->setTextCursor(cursor);
+        Memo()->ensureCursorVisible();
+        Memo()->setTextCursor(kept);
+    }
+    QString attributes(int offset, int* start, int* end) const override {
+        // Plain text: one run without attributes.
+        (void)offset;
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+    // --- Editing, offered only while the memo is not read-only
+    void deleteText(int start, int end) override { replaceText(start, end, QString()); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int start, int end, const QString& text) override {
+        if (Memo()->isReadOnly()) return;
+        QTextCursor cursor(Memo()->document());
+        cursor.setPosition(Clamped(start));
+        cursor.setPosition(Clamped(end), QTextCursor::KeepAnchor);
+        cursor.insertText(text);
+    }
+
+private:
+    QPlainTextEdit* Memo() const { return static_cast<QPlainTextEdit*>(widget()); }
+    int Clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
+};
+
+// Makes a read-only memo's text no drag source, keeping selection and copying. A press inside the
+// selection would start a drag once the mouse moves (and the memo's autoscroll could start one
+// after the button is up, leaving the program in the drag's loop, deaf to the keyboard): the
+// selection goes at the press, which then starts a new selection as it does outside one. Shift
+// with a press extends the selection, as before.
+class NoDragFromReadOnly final : public QObject {
+public:
+    explicit NoDragFromReadOnly(QPlainTextEdit* memo) : QObject(memo), memo_(memo) {}
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonPress || !memo_->isReadOnly()) return false;
+        const auto* press = static_cast<const QMouseEvent*>(event);
+        if (press->button() != Qt::LeftButton || (press->modifiers() & Qt::ShiftModifier)) return false;
+        QTextCursor cursor = memo_->textCursor();
+        if (cursor.hasSelection()) {
+            cursor.clearSelection();
+            memo_->setTextCursor(cursor);
+        }
+        return false;
+    }
+
+private:
+    QPlainTextEdit* memo_;
 };
 
 // A plain-text edit whose lines wrap at its width; each line ends in a line break.
@@ -207,8 +355,22 @@ public:
     }
 
 private:
+    // Marks a memo's widget from its making on, before anything asks for its interface.
+    static constexpr char kMemoProperty[] = "forms.memo";
+
+    // The memo's interface for assistive technology: this program's, not Qt's (MemoAccessible).
+    static QAccessibleInterface* Accessible(const QString& className, QObject* object) {
+        auto* memo = qobject_cast<QPlainTextEdit*>(object);
+        if (className != QLatin1String("QPlainTextEdit") || !memo || !memo->property(kMemoProperty).toBool()) return nullptr;
+        return new MemoAccessible(memo);
+    }
+
     static QPlainTextEdit* MakeMemo() {
+        static const bool installed = (QAccessible::installFactory(Accessible), true);
+        (void)installed;
         auto* memo = new QPlainTextEdit;
+        memo->setProperty(kMemoProperty, true);
+        memo->viewport()->installEventFilter(new NoDragFromReadOnly(memo));
         memo->setTabChangesFocus(true);
         memo->setUndoRedoEnabled(false);
         memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);

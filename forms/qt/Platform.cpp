@@ -4,10 +4,18 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTranslator>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -84,10 +92,58 @@ void StartupMessages(QtMsgType type, const QMessageLogContext&, const QString& m
     std::_Exit(kNoDisplayExitCode);
 }
 
+// Standard input, output and error, where the program was started with one of them closed (as
+// `program 2>&-`, or by a launcher that closes them): each is opened on /dev/null. Otherwise the
+// next file the process opens takes the descriptor, and what is written to standard error goes
+// there: into the X connection, where it would stall the program before its window appears.
+void OpenClosedStandardStreams() {
+    for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+        if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
+        const int opened = open("/dev/null", O_RDWR);
+        if (opened != -1 && opened != descriptor) {
+            dup2(opened, descriptor);
+            close(opened);
+        }
+    }
+}
+
+// The fewest bits per pixel a screen the window goes on must have. Qt's widgets crash painting on
+// a screen of 256 colours or fewer (an 8-bit X screen); 15 and more work.
+constexpr int kLeastScreenDepth = 15;
+
+// A screen with fewer bits per pixel: the program says so in one line and ends with the code for
+// a display it cannot use, before anything is painted.
+void RefuseScreensTooFewColours() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || screen->depth() >= kLeastScreenDepth) return;
+    const std::string line = ExecutableName() + ": the screen has " + std::to_string(screen->depth()) +
+                             " bits per pixel, and the window needs at least " + std::to_string(kLeastScreenDepth) +
+                             ", so the display cannot be used (" + DisplayInWords() + ")";
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+    std::_Exit(kNoDisplayExitCode);
+}
+
+// Qt's own texts in the windows (the context menus of the text fields: copy, select all, ...) in
+// the user's language, from Qt's translations where they are installed (Debian's
+// qt6-translations-l10n); without them, or for English, they stay Qt's English.
+void TranslateQtsOwnTexts() {
+    auto* translator = new QTranslator(qApp);
+    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
 class Platform final : public backend::Platform {
 public:
     void Initialize() override {
         if (application_) return;
+        OpenClosedStandardStreams();
+        // A message to standard error when it is a pipe nobody reads any more fails; it does not
+        // end the program.
+        std::signal(SIGPIPE, SIG_IGN);
         // Qt reads its own options from the command line; this program takes none, so Qt sees the
         // program's name alone, which also names its windows to the window manager.
         static std::string name = ExecutableName();
@@ -110,6 +166,8 @@ public:
         application_ = new QApplication(argc, argv);
         qInstallMessageHandler(previous);
         for (const QString& warning : std::exchange(startupWarnings, {})) qWarning("%s", qPrintable(warning));
+        RefuseScreensTooFewColours();
+        TranslateQtsOwnTexts();
         // Only closing the main form ends Run, as it does on every platform of the layer.
         QApplication::setQuitOnLastWindowClosed(false);
         QApplication::setWindowIcon(MainIcon());

@@ -12,4 +12,9 @@ namespace forms::qt {
 QWidget* WindowOf(const TForm& form);          // defined in Window.cpp
 QWidget* WidgetOf(const TControl& control);  // defined in Controls.cpp
 
+// An edit's maximum length in UTF-16 units, as a property of its QLineEdit (an int). The line
+// edit's own maxLength stays at Qt's largest: the edit keeps the limit itself, after its filter
+// has seen the whole insertion.
+inline constexpr char kMaxLengthProperty[] = "calcpiMaxLength";
+
 }  // namespace forms::qt

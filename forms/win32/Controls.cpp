@@ -114,8 +114,9 @@ public:
 
 // A single-line edit control. Its text limit holds for typing and pasting, and what comes in is
 // what a single line takes (rtl::SingleLineInput): the system's control counts its limit in UTF-16
-// units and would keep half of a surrogate pair that does not fit, so typed and pasted text pass
-// through the control's filter first.
+// units and would keep half of a surrogate pair that does not fit, and it would cut a paste to its
+// limit before dropping what a line does not take, so typed and pasted text pass through the
+// control's filter first.
 class Edit final : public Control, public backend::Edit {
 public:
     explicit Edit(Window& parent) : Control(parent, L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE) {
@@ -154,8 +155,11 @@ private:
     }
 
     // A character typed as a surrogate pair arrives as two WM_CHARs: without room for both, the
-    // first is dropped and so is the second.
+    // first is dropped and so is the second. An invisible format character is dropped as a paste
+    // drops it (the control itself drops typed control characters, and acts on those that are
+    // commands).
     bool TakesTyped(WPARAM unit) {
+        if (rtl::IsFormatCharacter(static_cast<char32_t>(unit))) return false;
         if (IS_HIGH_SURROGATE(unit)) return !(droppingPair_ = Room() < 2);
         if (IS_LOW_SURROGATE(unit)) return !std::exchange(droppingPair_, false);
         droppingPair_ = false;
@@ -169,7 +173,8 @@ private:
             reinterpret_cast<Edit*>(self)->Paste();
             return 0;
         }
-        if (message == WM_CHAR && !reinterpret_cast<Edit*>(self)->TakesTyped(wParam)) return 0;
+        // An input method's characters come as WM_IME_CHAR, which the control takes as typed.
+        if ((message == WM_CHAR || message == WM_IME_CHAR) && !reinterpret_cast<Edit*>(self)->TakesTyped(wParam)) return 0;
         if (message == WM_NCDESTROY) RemoveWindowSubclass(handle, Filter, 0);
         return DefSubclassProc(handle, message, wParam, lParam);
     }

@@ -115,6 +115,24 @@ TEST_F(FormTest, TheMainWindowsLayoutIsScaledOnceToTheScreen) {
     }
 }
 
+// A screen that reports a few dots per inch (a mistyped setting) gets the form laid out at the
+// least density the layer goes down to, made and moved to alike; at 4 dpi the main window's
+// smallest font would otherwise scale to no height.
+TEST_F(FormTest, AnAbsurdlyLowDensityIsTakenAsTheLeastTheFormsGoDownTo) {
+    constexpr int least = 24;
+    for (int dpi : {1, 4, 23}) {
+        Screen().pixelsPerInch = dpi;
+        ExpectLayoutAt(*Make(MainFormAsTestForm()), MainFormDesign(), least);
+    }
+    Screen().pixelsPerInch = 120;
+    auto form = Make(MainFormAsTestForm());
+    WindowOf(*form).MoveToScreenOf(2);
+    ExpectLayoutAt(*form, MainFormDesign(), least);
+    WindowOf(*form).MoveToScreenOf(least + 1);
+    ExpectLayoutAt(*form, MainFormDesign(), least + 1);
+    EXPECT_TRUE(Screen().errors.empty());
+}
+
 TEST_F(FormTest, MovedToAScreenOfAnotherDensityTheFormIsLaidOutAsIfMadeThere) {
     Screen().pixelsPerInch = 120;
     auto form = Make(MainFormAsTestForm());

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -65,13 +66,21 @@ void Type(const forms::TControl& control, const String& characters) {
     for (size_t i = 0; i < characters.size(); ++i) {
         const bool pair = QChar::isHighSurrogate(characters[i]) && i + 1 < characters.size() &&
                           QChar::isLowSurrogate(characters[i + 1]);
-        if (!pair) {
+        if (characters[i] < 0x80) {
             QTest::keyClicks(Widget(control), ToQString(characters.substr(i, 1)));
             continue;
         }
-        QTest::sendKeyEvent(QTest::Click, Widget(control), Qt::Key_unknown, ToQString(characters.substr(i, 2)), Qt::NoModifier);
-        ++i;
+        // A key without a key code of its own (QTest knows ASCII's alone) that types the character.
+        QTest::sendKeyEvent(QTest::Click, Widget(control), Qt::Key_unknown, ToQString(characters.substr(i, pair ? 2 : 1)),
+                            Qt::NoModifier);
+        if (pair) ++i;
     }
+}
+
+void CommitFromInputMethod(const forms::TControl& control, const String& characters) {
+    QInputMethodEvent event;
+    event.setCommitString(ToQString(characters));
+    QApplication::sendEvent(Widget(control), &event);
 }
 
 void Press(const forms::TControl& control, Key key) {
@@ -142,7 +151,7 @@ String Text(const forms::TControl& control) {
 String LineBreak() { return u"\n"; }
 
 String SelectedText(const forms::TControl& edit) { return FromQString(Widget<QLineEdit>(edit)->selectedText()); }
-int MaxLength(const forms::TControl& edit) { return Widget<QLineEdit>(edit)->maxLength(); }
+int MaxLength(const forms::TControl& edit) { return Widget<QLineEdit>(edit)->property(forms::qt::kMaxLengthProperty).toInt(); }
 bool ReadOnly(const forms::TControl& memo) { return Widget<QPlainTextEdit>(memo)->isReadOnly(); }
 
 bool ActsAsDefault(const forms::TControl& button) {

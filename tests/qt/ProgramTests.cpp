@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <regex>
@@ -20,6 +21,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/window/Design.h"
@@ -63,14 +65,24 @@ class RunningProgram {
 public:
     // At the design's density, or at another one (Qt's scaling then takes whole ratios of 96 and
     // the form the rest).
-    explicit RunningProgram(const std::vector<std::string>& arguments = {}, int pixelsPerInch = 0) {
+    // Its standard streams as the test sets them up (`actions`), or the test's own; its signals
+    // at their defaults, whatever the test's are.
+    explicit RunningProgram(const std::vector<std::string>& arguments = {}, int pixelsPerInch = 0,
+                            const posix_spawn_file_actions_t* actions = nullptr) {
         std::vector<std::string> args{CALCPI_PROGRAM};
         args.insert(args.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         setenv("QT_FONT_DPI", std::to_string(pixelsPerInch ? pixelsPerInch : Designed().PixelsPerInch()).c_str(), 1);
-        if (posix_spawn(&pid_, CALCPI_PROGRAM, nullptr, nullptr, argv.data(), environ) != 0) pid_ = 0;
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t defaults;
+        sigfillset(&defaults);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+        if (posix_spawn(&pid_, CALCPI_PROGRAM, actions, &attributes, argv.data(), environ) != 0) pid_ = 0;
+        posix_spawnattr_destroy(&attributes);
         if (pid_ == 0) return;
         // The program's visible top-level window with its caption.
         const std::string found = Output("timeout 30 xdotool search --sync --onlyvisible --pid " + std::to_string(pid_) +
@@ -99,6 +111,14 @@ public:
         }
         exited_ = true;
         return WIFEXITED(status) ? std::optional<int>(WEXITSTATUS(status)) : std::nullopt;
+    }
+
+    // Whether the program has not ended yet.
+    bool Running() {
+        if (!pid_ || exited_) return false;
+        if (waitpid(pid_, nullptr, WNOHANG) == 0) return true;
+        exited_ = true;
+        return false;
     }
 
     // A left click at a point of the window's client area.
@@ -258,14 +278,14 @@ void Stop(pid_t pid) {
 // meanwhile use it.
 class OwnScreen {
 public:
-    explicit OwnScreen(bool windowManager) : saved_(std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "") {
+    explicit OwnScreen(bool windowManager, int depth = 24) : saved_(std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "") {
         int ends[2];
         if (pipe(ends) != 0) return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, ends[0]);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+        xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0", "1280x1024x" + std::to_string(depth), "-nolisten", "tcp"},
                       &actions);
         posix_spawn_file_actions_destroy(&actions);
         close(ends[1]);
@@ -332,6 +352,28 @@ TEST(ProgramTest, TheDisplayGoingAwayEndsTheProgramWithExitCodeOne) {
     }
 }
 
+// On a screen of too few colours for Qt's widgets the program says so in one line and ends with
+// the code for a display it cannot use, before anything is painted (Qt's line edit crashes
+// painting on 8 bits per pixel); screens of 15 bits and more get the window.
+TEST(ProgramTest, AScreenOfTooFewColoursIsRefusedInOneLine) {
+    const std::string name = std::string(CALCPI_PROGRAM).substr(std::string(CALCPI_PROGRAM).rfind('/') + 1);
+    for (int depth : {8, 15, 16}) {
+        SCOPED_TRACE(std::to_string(depth) + " bits per pixel");
+        OwnScreen screen(false, depth);
+        ASSERT_TRUE(screen.Up());
+        if (depth >= 15) {
+            RunningProgram program;
+            ASSERT_NE(program.Window(), 0u) << "no window";
+            std::this_thread::sleep_for(std::chrono::seconds(1));  // painted by now
+            EXPECT_TRUE(program.Running()) << "ended after showing its window";
+            continue;
+        }
+        const std::string said = Output("timeout 60 " CALCPI_PROGRAM " 2>&1 >/dev/null; echo \"exit $?\"");
+        EXPECT_EQ(said, name + ": the screen has 8 bits per pixel, and the window needs at least 15, so the display cannot be used "
+                               "(DISPLAY=" + std::getenv("DISPLAY") + ")\nexit 3\n");
+    }
+}
+
 TEST(ProgramTest, AnotherClientCannotChangeItsSize) {
     RunningProgram program;
     ASSERT_NE(program.Window(), 0u);
@@ -349,6 +391,79 @@ TEST(ProgramTest, AnotherClientCannotChangeItsSize) {
     EXPECT_EQ(size, designed);
     EXPECT_TRUE(program.Click(kExit));
     EXPECT_EQ(program.ExitCode(), std::optional<int>(0));
+}
+
+// The environment variables the test sets for a while, as they were before it afterwards.
+class Environment {
+public:
+    Environment(std::initializer_list<std::pair<const char*, const char*>> changes) {
+        for (const auto& [name, value] : changes) {
+            const char* was = std::getenv(name);
+            saved_.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
+            if (value) setenv(name, value, 1);
+            else unsetenv(name);
+        }
+    }
+    ~Environment() {
+        for (const auto& [name, was] : saved_) {
+            if (was) setenv(name.c_str(), was->c_str(), 1);
+            else unsetenv(name.c_str());
+        }
+    }
+    Environment(const Environment&) = delete;
+    Environment& operator=(const Environment&) = delete;
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// Started with standard error closed, or a pipe nobody reads, and with Qt warning as it starts
+// (no runtime folder, a style that does not exist), the program still shows its window and ends
+// as it should. With the descriptor closed, the X connection would take it and the warnings go
+// into the X protocol; with the pipe, the first warning would end the program by SIGPIPE.
+TEST(ProgramTest, StartsWithStandardErrorClosedOrABrokenPipe) {
+    const Environment warned({{"XDG_RUNTIME_DIR", nullptr}, {"QT_STYLE_OVERRIDE", "nonsense"}});
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "standard error closed" : "standard error a pipe nobody reads");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        int ends[2] = {-1, -1};
+        if (closed) {
+            posix_spawn_file_actions_addclose(&actions, 2);
+        } else {
+            ASSERT_EQ(pipe(ends), 0);
+            close(ends[0]);  // nobody reads
+            posix_spawn_file_actions_adddup2(&actions, ends[1], 2);
+            posix_spawn_file_actions_addclose(&actions, ends[1]);
+        }
+        RunningProgram program({}, 0, &actions);
+        posix_spawn_file_actions_destroy(&actions);
+        if (ends[1] != -1) close(ends[1]);
+        if (program.Window() == 0) {
+            ADD_FAILURE() << "no window, and the program " << (program.Running() ? "still runs" : "has ended");
+            continue;
+        }
+        EXPECT_TRUE(Shell("wmctrl -i -c " + program.WindowId()));
+        EXPECT_EQ(program.ExitCode(), std::optional<int>(0));
+    }
+}
+
+// At a density of a few dots per inch (a mistyped QT_FONT_DPI or Xft.dpi) the window is made
+// all the same, at the least density the forms go down to, and closes as usual.
+TEST(ProgramTest, AnAbsurdlyLowDensityStillMakesTheWindow) {
+    constexpr int kLeastPixelsPerInch = 24;
+    for (int pixelsPerInch : {1, 4}) {
+        SCOPED_TRACE(std::to_string(pixelsPerInch) + " dpi");
+        RunningProgram program({}, pixelsPerInch);
+        ASSERT_NE(program.Window(), 0u) << "no window";
+        // The form's own size at the least density (Qt scales nothing below 96 dpi).
+        const auto client = ClientGeometry(program);
+        ASSERT_EQ(client.size(), 4u);
+        EXPECT_EQ(client[2], Designed().Scaled(design::Integer(Designed().Form(), "ClientWidth"), kLeastPixelsPerInch));
+        EXPECT_EQ(client[3], Designed().Scaled(design::Integer(Designed().Form(), "ClientHeight"), kLeastPixelsPerInch));
+        EXPECT_TRUE(Shell("wmctrl -i -c " + program.WindowId()));
+        EXPECT_EQ(program.ExitCode(), std::optional<int>(0));
+    }
 }
 
 // Integers of a property of the root window.

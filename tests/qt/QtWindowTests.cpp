@@ -3,6 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -91,6 +98,104 @@ TEST_F(CalcPIWindowTest, TheInputIsAnnouncedByItsLabel) {
     EXPECT_EQ(nameOf(*form_->NEdit), caption.substr(0, caption.find(u" =")));
     for (const forms::TButton* button : {form_->Button1, form_->Button2})
         EXPECT_EQ(nameOf(*button), design::Text(Designed().Control(rtl::ToUtf8(button->Name())), "Caption"));
+}
+
+// Through the accessibility interface, the read-only memo can be read, and its caret and
+// selection set, but it offers nothing to edit with: assistive technology cannot rewrite it.
+TEST_F(CalcPIWindowTest, AssistiveTechnologyReadsTheMemoButCannotEditIt) {
+    Enter(u"12");
+    Calculate();
+    const rtl::String shown = MemoWithPi(12);
+    ASSERT_EQ(driver::Text(*form_->PiOutMemo), shown);
+    auto* widget = forms::qt::WidgetOf(*form_->PiOutMemo);
+    QAccessibleInterface* memo = QAccessible::queryAccessibleInterface(widget);
+    ASSERT_NE(memo, nullptr);
+    EXPECT_TRUE(memo->state().readOnly);
+    EXPECT_EQ(memo->editableTextInterface(), nullptr) << "a read-only memo offers to edit its text";
+    if (QAccessibleEditableTextInterface* editable = memo->editableTextInterface()) {
+        editable->replaceText(0, memo->textInterface()->characterCount(), QStringLiteral("x"));
+        editable->insertText(0, QStringLiteral("x"));
+        editable->deleteText(0, 2);
+    }
+    EXPECT_EQ(driver::Text(*form_->PiOutMemo), shown);
+
+    QAccessibleTextInterface* text = memo->textInterface();
+    ASSERT_NE(text, nullptr);
+    const int length = static_cast<int>(shown.size());
+    EXPECT_EQ(text->characterCount(), length);
+    EXPECT_EQ(forms::qt::FromQString(text->text(0, length)), shown);
+    text->setSelection(0, 2, 6);  // "3.14" of the second line, after "  " and its line break
+    EXPECT_EQ(forms::qt::FromQString(qobject_cast<QPlainTextEdit*>(widget)->textCursor().selectedText()), u"\u2029" u"3.1");
+    EXPECT_EQ(text->selectionCount(), 1);
+    text->setCursorPosition(4);
+    EXPECT_EQ(text->cursorPosition(), 4);
+    EXPECT_EQ(text->selectionCount(), 0);
+}
+
+// The read-only memo's text is no drag source: a press inside its selection and a move with the
+// button down select, as outside a selection, and start no drag (whose loop would hold the
+// program until it ends). Its text can still be selected and copied.
+TEST_F(CalcPIWindowTest, NoDragStartsFromTheMemo) {
+    Enter(u"50");
+    Calculate();
+    auto* memo = qobject_cast<QPlainTextEdit*>(forms::qt::WidgetOf(*form_->PiOutMemo));
+    ASSERT_NE(memo, nullptr);
+    memo->setFocus();
+    memo->selectAll();
+    ASSERT_TRUE(memo->textCursor().hasSelection());
+
+    // A drag runs a loop of its own until the button goes up or Escape: a timer that fires while
+    // the move has not returned has seen one, and ends it.
+    bool moving = false, dragged = false;
+    QTimer::singleShot(1500, [&] {
+        if (!moving) return;
+        dragged = true;
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : memo, Qt::Key_Escape);
+    });
+    QWidget* viewport = memo->viewport();
+    const QRect line = memo->cursorRect(QTextCursor(memo->document()->findBlockByNumber(1)));
+    const QPoint from = line.center() + QPoint(20, 0), to = from + QPoint(100, 0);
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
+    moving = true;
+    for (int step = 1; step <= 10; ++step) {
+        QMouseEvent move(QEvent::MouseMove, from + (to - from) * step / 10, viewport->mapToGlobal(from + (to - from) * step / 10),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+    moving = false;
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, to);
+    QTest::qWait(1700);
+    EXPECT_FALSE(dragged) << "a drag started from the memo";
+    // What the press and move selected instead: the text between them, which copies.
+    const QString selected = memo->textCursor().selectedText();
+    EXPECT_FALSE(selected.isEmpty());
+    EXPECT_LT(selected.size(), memo->toPlainText().size());
+    driver::Command(*form_->PiOutMemo, driver::EditCommand::Copy);
+    EXPECT_EQ(driver::ClipboardText(), forms::qt::FromQString(selected));
+}
+
+// Qt's own texts in the window, as the context menus of the input and the memo, are in the
+// user's language where Qt's translations have it: Chinese under zh_CN (run so by the tests'
+// own entry), English otherwise.
+TEST_F(CalcPIWindowTest, ContextMenusInTheUsersLanguage) {
+    const bool chinese = QLocale().language() == QLocale::Chinese;
+    if (!chinese && QLocale().language() != QLocale::English && QLocale().language() != QLocale::C)
+        GTEST_SKIP() << "run under " << QLocale().name().toStdString() << ": the cases are Chinese and English";
+    SCOPED_TRACE(QLocale().name().toStdString());
+    const QString copy = chinese ? QStringLiteral("复制") : QStringLiteral("Copy");
+    const QString selectAll = chinese ? QStringLiteral("全选") : QStringLiteral("Select All");
+    auto* input = qobject_cast<QLineEdit*>(forms::qt::WidgetOf(*form_->NEdit));
+    auto* memo = qobject_cast<QPlainTextEdit*>(forms::qt::WidgetOf(*form_->PiOutMemo));
+    ASSERT_TRUE(input && memo);
+    for (QMenu* menu : {input->createStandardContextMenu(), memo->createStandardContextMenu()}) {
+        QStringList texts;
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator()) texts << action->text();
+        delete menu;
+        const QString all = texts.join(QStringLiteral(" | "));
+        EXPECT_TRUE(all.contains(copy)) << all.toStdString();
+        EXPECT_TRUE(all.contains(selectAll)) << all.toStdString();
+    }
 }
 
 }  // namespace

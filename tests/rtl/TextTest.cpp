@@ -39,6 +39,18 @@ TEST(TextTest, ASingleLineFieldTakesTheFirstLineInWholeCharacters) {
         {u"1\xD83D" u"2", 4, u"12"},    // lone surrogates go
         {u"1\xDE00" u"2", 4, u"12"},
         {u"1234", 0, u""},
+        // What is dropped takes no room: a paste that begins with a control character keeps
+        // all of its digits.
+        {u"\t9999", 4, u"9999"},
+        {u"\x01\x02\x03\x04" u"9999", 4, u"9999"},
+        {u"99\x1b" u"99", 4, u"9999"},
+        {u"1\t2345", 4, u"1234"},
+        // Invisible format characters go as control characters do.
+        {u"\u200B9999", 4, u"9999"},
+        {u"\uFEFF" u"12\u200E\u200F", 4, u"12"},
+        {u"\u202A" u"1\u202C\u2060" u"2\u00AD" u"3\u2066" u"4", 4, u"1234"},
+        {u"1\U000E0001" u"2\U000E0041" u"3", 4, u"123"},  // format characters outside the first plane
+        {u"\u200A" u"1", 4, u"\u200A" u"1"},  // a hair space is a space, not a format character
     };
     for (const auto& c : cases)
         EXPECT_EQ(rtl::SingleLineInput(c.text, c.room), c.taken) << rtl::ToUtf8(c.text) << ", room " << c.room;

@@ -122,6 +122,13 @@ void Type(const forms::TControl& control, const String& characters) {
     for (char16_t c : characters) SendMessageW(HandleOf(control), WM_CHAR, c, 1);
 }
 
+// An input method's result reaches the window as WM_IME_CHAR, one per UTF-16 unit; the system
+// turns each into the WM_CHAR the control takes.
+void CommitFromInputMethod(const forms::TControl& control, const String& characters) {
+    for (char16_t c : characters) SendMessageW(HandleOf(control), WM_IME_CHAR, c, 1);
+    ProcessEvents();
+}
+
 void Press(const forms::TControl& control, Key key) {
     HWND window = HandleOf(control);
     switch (key) {

@@ -68,6 +68,8 @@ std::string FormDescription(const String& className);
 enum class Key { Tab, ShiftTab, Return, KeypadEnter, Escape, Backspace, Delete, End };
 enum class EditCommand { SelectAll, Cut, Copy, Paste };
 void Type(const forms::TControl& control, const String& characters);
+// Characters an input method commits at once, as a composition ends.
+void CommitFromInputMethod(const forms::TControl& control, const String& characters);
 void Press(const forms::TControl& control, Key key);
 void Command(const forms::TControl& control, EditCommand command);
 void Click(const forms::TControl& button);

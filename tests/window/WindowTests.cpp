@@ -101,37 +101,63 @@ TEST_F(CalcPIWindowTest, NoCharacterPastMaxLengthCanBeTypedOrPasted) {
     EXPECT_EQ(driver::Text(edit), u"12" + pasted.substr(0, static_cast<size_t>(limit) - 2));
 }
 
-// The input holds one line of whole characters, whatever is pasted or typed: a paste is taken up
-// to its first line break or NUL, and a character that does not fit whole is dropped whole.
+// The input holds one line of whole characters, whatever is pasted, typed or committed by an
+// input method: a paste is taken up to its first line break or NUL, a character that does not fit
+// whole is dropped whole, and control and invisible format characters are dropped before the
+// room is counted, so that none of them costs a digit.
 TEST_F(CalcPIWindowTest, TheInputTakesOneLineOfWholeCharacters) {
     const auto& edit = *form_->NEdit;
     ASSERT_EQ(design::Integer(Designed().Control("NEdit"), "MaxLength"), 4) << "the cases below fill four places";
+    enum class Way { Pasted, Typed, Committed };
     const struct {
-        String pasted, typed;  // one of them
+        Way way;
+        String text;
         String shown;
     } cases[] = {
-        {u"12\n", u"", u"12"},  // a copied line
-        {u"7\r\n", u"", u"7"},
-        {u"12\n34", u"", u"12"},
-        {String(u"12\0" u"34", 5), u"", u"12"},
-        {u"1\t2", u"", u"12"},
-        {u"123\U0001F600", u"", u"123"},
-        {u"12\U0001F600", u"", u"12\U0001F600"},
-        {u"", u"123\U0001F600", u"123"},
-        {u"", u"12\U0001F600", u"12\U0001F600"},
+        {Way::Pasted, u"12\n", u"12"},  // a copied line
+        {Way::Pasted, u"7\r\n", u"7"},
+        {Way::Pasted, u"12\n34", u"12"},
+        {Way::Pasted, String(u"12\0" u"34", 5), u"12"},
+        {Way::Pasted, u"1\t2", u"12"},
+        {Way::Pasted, u"123\U0001F600", u"123"},
+        {Way::Pasted, u"12\U0001F600", u"12\U0001F600"},
+        {Way::Typed, u"123\U0001F600", u"123"},
+        {Way::Typed, u"12\U0001F600", u"12\U0001F600"},
+        // What is dropped costs no place.
+        {Way::Pasted, u"\t9999", u"9999"},
+        {Way::Pasted, u"\x01\x02\x03\x04" u"9999", u"9999"},
+        {Way::Pasted, u"99\x1b" u"99", u"9999"},
+        {Way::Pasted, u"1\t2345", u"1234"},
+        {Way::Pasted, u"\u200B9999", u"9999"},
+        {Way::Pasted, u"\uFEFF" u"12\u200E\u200F", u"12"},
+        {Way::Typed, u"\u200B9999", u"9999"},
+        {Way::Typed, u"1\u200E" u"2\uFEFF", u"12"},
+        {Way::Committed, u"\u200B9999", u"9999"},
+        {Way::Committed, u"99\u2060" u"99", u"9999"},
+        {Way::Committed, u"12345", u"1234"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(ToUtf8(c.pasted.empty() ? u"typed " + c.typed : u"pasted " + c.pasted));
+        const char* way = c.way == Way::Pasted ? "pasted " : c.way == Way::Typed ? "typed " : "committed ";
+        SCOPED_TRACE(way + ToUtf8(c.text));
         Enter(u"9");
         driver::Command(edit, driver::EditCommand::SelectAll);
-        if (c.pasted.empty()) {
-            driver::Type(edit, c.typed);
-        } else {
-            driver::PutOnClipboard(c.pasted);
-            driver::Command(edit, driver::EditCommand::Paste);
+        switch (c.way) {
+            case Way::Pasted:
+                driver::PutOnClipboard(c.text);
+                driver::Command(edit, driver::EditCommand::Paste);
+                break;
+            case Way::Typed: driver::Type(edit, c.text); break;
+            case Way::Committed: driver::CommitFromInputMethod(edit, c.text); break;
         }
         EXPECT_EQ(driver::Text(edit), c.shown);
     }
+
+    // A paste that began with a control character computes all of its places.
+    driver::PutOnClipboard(u"\t1234");
+    driver::Command(edit, driver::EditCommand::SelectAll);
+    driver::Command(edit, driver::EditCommand::Paste);
+    Calculate();
+    EXPECT_EQ(driver::Text(*form_->PiOutMemo), MemoWithPi(1234));
 
     // What was taken of a pasted line is a count like any other.
     driver::PutOnClipboard(u"12\r\n");
