@@ -158,13 +158,13 @@ centred() {
     ((dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2))
 }
 
-# settled WINDOW: waits until the frame has stayed in one place for a second (10 s at most);
+# settled WINDOW: waits until the frame has stayed in one place for half a second (10 s at most);
 # sets $at to it, and $went to every other place it was seen at meanwhile.
 settled() {
     local now last="" steady=0 tries
     went=""
-    for ((tries = 0; tries < 50 && steady < 5; tries++)); do
-        sleep 0.2
+    for ((tries = 0; tries < 80 && steady < 4; tries++)); do
+        sleep 0.125
         now="$(frame "$1")" || now=""
         if [[ "$now" == "$last" ]]; then steady=$((steady + 1)); else
             steady=0
