@@ -17,8 +17,9 @@
 # minimise and maximise buttons whatever a window's hints say; mutter and sway place windows on the
 # monitor of their choice when there are several (here there is one).
 #
-#   scripts/check/desktops.sh [NAME...]   NAME: kwin_x11 xfwm4 openbox metacity mutter-xwayland
-#                                          mutter-wayland sway-xwayland sway-wayland (default all)
+#   scripts/check/desktops.sh [NAME...]   NAME: kwin_x11 xfwm4 openbox metacity mutter sway (the
+#                                          default: all of them), or icewm, the tests' own
+#   DESKTOP_PROGRAM=PATH                   another build of the program, to compare
 #
 # Needs the linux build (cmake --build --preset linux) and the packages of setup.sh. Runs as root
 # or not; sway refuses to run as root, so for root it runs as a system user made for it.
