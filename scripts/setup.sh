@@ -5,6 +5,8 @@
 #
 #   setup.sh        everything: building, running and testing both programs, and their packages
 #   setup.sh run    building and running the native Linux program alone (scripts/run.sh)
+#   setup.sh desktops  the window managers and compositors scripts/check/desktops.sh runs the
+#                   linux build under (with the linux set)
 #   setup.sh linux  building the native Linux program and running its tests (ctest --preset
 #                   linux), without the Windows program's cross compiler and Wine: what
 #                   scripts/check-debian13.sh installs in its Debian 13 root
@@ -23,6 +25,10 @@ screen=(xvfb icewm)
 native_tests=(xdotool wmctrl x11-utils desktop-file-utils dbus at-spi2-core python3-pyatspi weston qt6-wayland
               qt6-translations-l10n locales)
 
+# The window managers and compositors of the common desktops, for scripts/check/desktops.sh:
+# KDE's, Xfce's, openbox, metacity, GNOME's mutter and sway, with XWayland.
+desktops=(kwin-x11 xfwm4 openbox metacity mutter sway xwayland)
+
 case "${1:-all}" in
   run)
     packages=("${native[@]}")
@@ -31,9 +37,12 @@ case "${1:-all}" in
   linux)
     packages=("${native[@]}" "${screen[@]}" "${native_tests[@]}")
     ;;
+  desktops)
+    packages=("${native[@]}" "${screen[@]}" "${native_tests[@]}" "${desktops[@]}")
+    ;;
   all)
     packages=(
-      "${native[@]}" "${screen[@]}" "${native_tests[@]}"
+      "${native[@]}" "${screen[@]}" "${native_tests[@]}" "${desktops[@]}"
       # benchmarks, fuzzing (clang and its run-time libraries, of whichever version the release's
       # clang is); the locale data the form reader's test needs; the emulator that runs the
       # digit routine on CPUs without AVX-512 or AVX2, and on 64-bit ARM with the cross compiler
@@ -50,7 +59,7 @@ case "${1:-all}" in
     )
     ;;
   *)
-    echo "usage: setup.sh [run|linux]" >&2
+    echo "usage: setup.sh [run|linux|desktops]" >&2
     exit 2
     ;;
 esac

@@ -3,7 +3,8 @@
 # native, native under AddressSanitizer + UndefinedBehaviorSanitizer, the digit routine's
 # fallback paths under an emulator, the digit routine cross-built for 64-bit ARM and tested under
 # an emulator, a bounded fuzz run, the native Linux program with its tests (offscreen, and on a
-# virtual screen of their own), the same again on Debian 13 in a root of its own, the Windows
+# virtual screen of their own) and under the window managers and compositors of the common
+# desktops (scripts/check/desktops.sh), the same again on Debian 13 in a root of its own, the Windows
 # program with its tests under Wine on a virtual screen, and last the downloads: built, checked,
 # run unpacked (the arm64 program under an emulator), and built a second time elsewhere to
 # compare byte for byte.
@@ -35,6 +36,9 @@ echo "== linux: the native program on Qt; its window tests offscreen, its progra
 cmake --preset linux >/dev/null
 cmake --build --preset linux
 ctest --preset linux  # calc_tests already ran in the native build, same compiler and flags
+
+echo "== desktops: the native program under kwin_x11, xfwm4, openbox, metacity, mutter and sway (linux build)"
+bash scripts/check/desktops.sh
 
 echo "== debian13: the native program built and its Linux tests run in a Debian 13 root (kept in build/debian13)"
 bash scripts/check-debian13.sh

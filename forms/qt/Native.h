@@ -95,14 +95,19 @@ private:
     void Centre();
     // Where the frame goes so that it can be reached (forms/Placement.h), on Qt's screens.
     static QRect OnScreen(const QRect& frame, int titleHeight);
-    // Centres again once the window manager has framed the window, if it still waits for that.
+    // Centres again with the frame the window manager has set, each time that frame changes
+    // while the window is watched after being shown.
     void CentreOnceFramed();
     // Whether the window has a size of its own (a dialog's).
     bool Fixed() const;
     void ReclaimSize();
+    // Out of a maximised or full-screen state the window manager has put the window back: if it
+    // left the size to the client, the dialog takes its own, where the window now is.
+    void SizeBackAfterState();
 
     backend::WindowEvents& events_;
-    bool centrePending_ = false;      // centred before the window manager had framed the window
+    bool centrePending_ = false;      // the frame still watched, to centre with the real one
+    QMargins centredWith_;            // the frame's margins the window was last centred with
     int frameWatch_ = 0;              // the timer that looks for the frame meanwhile
     int frameWatchTicks_ = 0;
     static constexpr int kFrameWatchInterval = 20;    // ms
@@ -111,7 +116,11 @@ private:
     QSize yieldedSize_;               // the fixed size, while yielded to a maximised state
     static constexpr int kYieldWait = 2000;  // ms for the compositor to grant it
     static constexpr int kLeaveWait = 500;   // ms for it to confirm the state left
+    bool leavingState_ = false;       // X11: asked out of a maximised or full-screen state
+    bool sizedByState_ = false;       // and resized by it meanwhile
     int restores_ = 0;                // size restores in a row that have not taken
+    int sizeWait_ = 0;                // the timer before the size is taken back
+    static constexpr int kSizeWait = 150;    // ms
     static constexpr int kMaxRestores = 5;
 };
 

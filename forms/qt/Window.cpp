@@ -42,26 +42,62 @@ bool Window::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Move) CentreOnceFramed();
     // A dialog's size is its own: when another client resizes it, it takes its size back.
     if (event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange) ReclaimSize();
-    if (event->type() == QEvent::Resize && Fixed() && size() != minimumSize() && restores_ < kMaxRestores) {
+    // Not while an X window manager holds it maximised or full screen, nor while it puts it back
+    // from there: a resize of ours carries the position Qt last heard of, the one of that state,
+    // and would take the window away from where the window manager puts it back.
+    // A window manager tells the state a moment after the size, so the dialog gives it that
+    // moment before it takes its size back.
+    if (event->type() == QEvent::Resize && Fixed() && size() != minimumSize() && restores_ < kMaxRestores && !leavingState_) {
         ++restores_;
-        QMetaObject::invokeMethod(this, [this] { if (Fixed()) resize(minimumSize()); }, Qt::QueuedConnection);
+        if (sizeWait_) killTimer(sizeWait_);
+        sizeWait_ = startTimer(kSizeWait);
     } else if (event->type() == QEvent::Resize && size() == minimumSize()) {
         restores_ = 0;
+        // Back at its size from the state's: put back.
+        if (std::exchange(sizedByState_, false) && windowHandle() && windowHandle()->windowStates() == Qt::WindowNoState)
+            leavingState_ = false;
     }
+    if (event->type() == QEvent::Resize && leavingState_ && size() != minimumSize()) sizedByState_ = true;
     return QWidget::event(event);
+}
+
+void Window::SizeBackAfterState() {
+    if (!leavingState_ || !windowHandle() || windowHandle()->windowStates() != Qt::WindowNoState) return;
+    leavingState_ = sizedByState_ = false;
+    if (Fixed() && size() != minimumSize()) resize(minimumSize());
 }
 
 // The frame is placed, so centring waits for the window manager's frame and its first placing of
 // the window. Qt learns the frame from the window manager at a moment no event marks, so the
-// watch also looks at a steady pace.
+// watch also looks at a steady pace. Until the window manager has published its frame, Qt
+// guesses it from the window the client sits in, which may not have its size yet (one pixel
+// square, the client hanging out of it: margins below zero); and a window manager may change the
+// frame once more after framing. So on X11 the window is centred with each frame that holds the
+// client, as it comes, for as long as the watch lasts; a frame like the one it was centred with
+// leaves it where it is, wherever the user has put it since.
 void Window::CentreOnceFramed() {
-    if (!centrePending_ || !windowHandle() || !windowHandle()->isExposed() || windowHandle()->frameMargins().isNull()) return;
-    centrePending_ = false;
-    if (frameWatch_) killTimer(std::exchange(frameWatch_, 0));
+    if (!centrePending_ || !windowHandle() || !windowHandle()->isExposed()) return;
+    // Maximised or full screen, the window manager's frame is the state's, not the window's.
+    if (windowHandle()->windowStates() != Qt::WindowNoState || leavingState_) return;
+    const QMargins margins = windowHandle()->frameMargins();
+    if (margins.isNull() || margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0 ||
+        margins == centredWith_)
+        return;
+    centredWith_ = margins;
     Centre();
+    // A platform that draws the frame itself (Wayland) knows it once and for all.
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+        centrePending_ = false;
+        if (frameWatch_) killTimer(std::exchange(frameWatch_, 0));
+    }
 }
 
 void Window::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == sizeWait_) {
+        killTimer(std::exchange(sizeWait_, 0));
+        if (Fixed() && !leavingState_ && size() != minimumSize()) resize(minimumSize());
+        return;
+    }
     if (event->timerId() != frameWatch_) return QWidget::timerEvent(event);
     CentreOnceFramed();
     // A screen without a window manager frames nothing: the window stays as centred.
@@ -135,7 +171,9 @@ void Window::Show(bool centre) {
     if (centre) {
         winId();  // the native window knows its frame where the platform can tell it early
         Centre();
-        // A window manager frames the window only once it is up: centre again then.
+        // A window manager frames the window only once it is up, and may frame it anew: centre
+        // again then. (A platform that knows the frame already draws it itself.)
+        centredWith_ = QMargins();
         centrePending_ = windowHandle()->frameMargins().isNull();
         if (centrePending_ && !frameWatch_) {
             frameWatchTicks_ = 0;
@@ -154,7 +192,13 @@ void Window::Show(bool centre) {
         connect(windowHandle(), &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
             if (!Fixed() || (state != Qt::WindowMaximized && state != Qt::WindowFullScreen)) return;
             if (QGuiApplication::platformName() != QStringLiteral("wayland")) {
+                // The window manager puts it back, at its place before and, by its fixed size, at
+                // that size; until then the dialog leaves its size alone. (Qt reports the state
+                // asked for here at once, before the window manager has done anything.) One that
+                // leaves the size to the client has had time when the wait is over.
+                leavingState_ = true;
                 windowHandle()->setWindowStates(Qt::WindowNoState);
+                QTimer::singleShot(kYieldWait, this, [this] { SizeBackAfterState(); });
                 return;
             }
             yieldedSize_ = size();

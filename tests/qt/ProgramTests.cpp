@@ -464,6 +464,66 @@ TEST(ProgramTest, AnAbsurdlyLowDensityStillMakesTheWindow) {
         EXPECT_TRUE(Shell("wmctrl -i -c " + program.WindowId()));
         EXPECT_EQ(program.ExitCode(), std::optional<int>(0));
     }
+
+// The frame on the screen, in device pixels: left, top, width, height, from the client's place and
+// the frame's extents the window manager publishes; empty when not measured.
+std::vector<long> Frame(const RunningProgram& program) {
+    const auto extents = Numbers(Property(program, "_NET_FRAME_EXTENTS"));  // left, right, top, bottom
+    const auto client = ClientGeometry(program);
+    if (extents.size() != 4 || client.size() != 4) return {};
+    return {client[0] - extents[0], client[1] - extents[2], client[2] + extents[0] + extents[1],
+            client[3] + extents[2] + extents[3]};
+}
+
+std::string Text(const std::vector<long>& numbers) {
+    std::string text;
+    for (long n : numbers) text += (text.empty() ? "" : " ") + std::to_string(n);
+    return text;
+}
+
+// A maximise or full-screen request from outside (a window manager's key, a taskbar, a pager)
+// and its undoing leave the dialog where it was, at its size: the window manager puts it back,
+// and nothing of the program's own moves it from there.
+TEST(ProgramTest, MaximiseAndFullScreenRequestsLeaveItWhereItWas) {
+    const struct {
+        const char* request;
+        const char* state;  // as wmctrl names it
+    } requests[] = {
+        {"maximise", "maximized_vert,maximized_horz"},
+        {"full screen", "fullscreen"},
+    };
+    RunningProgram program;
+    ASSERT_NE(program.Window(), 0u);
+    Settle(program);
+    const auto before = Frame(program);
+    ASSERT_EQ(before.size(), 4u);
+    const std::vector<long> designed{design::Integer(Designed().Form(), "ClientWidth"),
+                                     design::Integer(Designed().Form(), "ClientHeight")};
+    for (const auto& r : requests) {
+        for (const char* step : {"add", "remove"}) {
+            SCOPED_TRACE(std::string(r.request) + ", " + step);
+            ASSERT_TRUE(Shell("wmctrl -i -r " + program.WindowId() + " -b " + step + "," + r.state));
+            // The window may go into the state and come back; it counts once it has stayed in one
+            // place for a second and a half.
+            std::vector<long> frame, client;
+            std::string states;
+            for (int tries = 0, steady = 0; tries < 50 && steady < 8; ++tries) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                const auto now = Frame(program);
+                steady = now == frame ? steady + 1 : 0;
+                frame = now;
+                client = ClientGeometry(program);
+                states = Property(program, "_NET_WM_STATE");
+            }
+            EXPECT_EQ(Text(frame), Text(before)) << "frame left, top, width, height";
+            ASSERT_EQ(client.size(), 4u);
+            EXPECT_EQ(std::vector<long>(client.begin() + 2, client.end()), designed);
+            EXPECT_EQ(states.find("MAXIMIZED"), std::string::npos) << states;
+            EXPECT_EQ(states.find("FULLSCREEN"), std::string::npos) << states;
+        }
+    }
+    EXPECT_TRUE(Shell("wmctrl -i -c " + program.WindowId()));
+    EXPECT_EQ(program.ExitCode(), std::optional<int>(0));
 }
 
 // Integers of a property of the root window.

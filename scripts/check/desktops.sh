@@ -1,0 +1,386 @@
+#!/usr/bin/env bash
+# The native program under the window managers and compositors of the desktops people run, as
+# Debian packages them: KDE's kwin_x11, Xfce's xfwm4, openbox and metacity on a virtual X screen;
+# GNOME's mutter and sway headless, the program both through their XWayland and as a Wayland
+# client. For each, on a 1366x768 screen:
+#
+#   - the program started again and again (DESKTOP_STARTS, 10 by default), its frame centred on
+#     the screen to the pixel each time, or, where the compositor places windows by a rule of its
+#     own (sway), where it put it, said and not judged;
+#   - a maximise and a full-screen request from outside and their undoing: the window back where
+#     it was, at its size, in no such state;
+#   - the close box (the window manager's close): exit code 0, every time;
+#   - pi to 9999 places in its window, against pi from Python's integers, driven from inside the
+#     program (tests/qt/SessionDriver.cpp), its exit code 0.
+#
+# What a window manager draws or decides by its own rule is said, not judged: openbox draws
+# minimise and maximise buttons whatever a window's hints say; mutter and sway place windows on the
+# monitor of their choice when there are several (here there is one).
+#
+#   scripts/check/desktops.sh [NAME...]   NAME: kwin_x11 xfwm4 openbox metacity mutter sway (the
+#                                          default: all of them), or icewm, the tests' own
+#   DESKTOP_PROGRAM=PATH                   another build of the program, to compare
+#
+# Needs the linux build (cmake --build --preset linux) and the packages of setup.sh. Runs as root
+# or not; sway refuses to run as root, so for root it runs as a system user made for it.
+set -uo pipefail
+set -m  # each process started in the background gets a group of its own, ended as a whole
+repo="$(cd "$(dirname "$0")/../.." && pwd)"
+program="${DESKTOP_PROGRAM:-$repo/build/linux/ui/calcpi}"  # another build of the program, to compare
+driver="$repo/build/linux/tests/qt/libcalcpi_session_driver.so"
+form="$repo/res/CalcPIForm.form"
+starts="${DESKTOP_STARTS:-10}"
+screen_width=1366 screen_height=768
+for file in "$program" "$driver"; do
+    [[ -e "$file" ]] || { echo "desktops.sh: $file is missing: build the linux preset first" >&2; exit 2; }
+done
+
+work="$(mktemp -d)"
+chmod 755 "$work"
+groups_started=()  # process groups of what this script started: window managers, servers, buses
+program_pid=""
+stop_all() {
+    [[ -n "$program_pid" ]] && kill -9 "$program_pid" 2>/dev/null
+    local group
+    for group in "${groups_started[@]}"; do kill -TERM -- "-$group" 2>/dev/null; done
+    for group in "${groups_started[@]}"; do
+        for _ in $(seq 30); do kill -0 -- "-$group" 2>/dev/null || break; sleep 0.1; done
+        kill -KILL -- "-$group" 2>/dev/null
+    done
+    groups_started=()
+}
+trap 'stop_all; rm -rf "$work"' EXIT
+trap 'exit 143' TERM INT HUP
+
+failures=0
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+note() { echo "  $*"; }
+table=()  # one line per window manager for the summary
+
+# wait_for SECONDS COMMAND...: polls the command until it succeeds, or the time is up.
+wait_for() {
+    local tenths=$(($1 * 10))
+    shift
+    for ((i = 0; i < tenths; i++)); do
+        "$@" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Pi to 9999 places, cut off, from Machin's formula in Python's integers, with ten guard digits.
+pi_9999="$(python3 -c '
+import sys
+sys.set_int_max_str_digits(0)
+def arctan_inverse(x, one):  # one * atan(1/x)
+    total = term = one // x
+    k, sign = 1, -1
+    while term:
+        term //= x * x
+        total += sign * (term // (2 * k + 1))
+        k, sign = k + 1, -sign
+    return total
+one = 10 ** 10009
+digits = str((16 * arctan_inverse(5, one) - 4 * arctan_inverse(239, one)) // 10 ** 10)
+print(digits[0] + "." + digits[1:10000])
+')"
+
+# The client size the design asks for, in pixels at the design's density: every run starts the
+# program with QT_FONT_DPI at it, as the program tests do, and the window is then that size.
+design() { sed -n "s/^ *$1 = \([0-9]*\).*/\1/p" "$form" | head -1; }
+design_dpi="$(design PixelsPerInch)"
+client_size="$(design ClientWidth) $(design ClientHeight)"
+# The main window's caption, as a pattern for xdotool (the program has other, hidden windows); any
+# character but letters, digits and spaces stands for itself as "any character".
+caption_text="$(sed -n 's/^  Caption = "\(.*\)"$/\1/p' "$form" | head -1)"
+caption="^${caption_text//[^[:alnum:] ]/.}\$"
+
+# start NAME COMMAND...: starts a server in the background, in a group of its own, its output to
+# the work folder; its process id in $started.
+start() {
+    local name="$1"
+    shift
+    "$@" >"$work/$name.log" 2>&1 &
+    started=$!
+    groups_started+=("$started")
+}
+
+# A virtual X screen on a free display; DISPLAY set to it.
+start_xvfb() {
+    local display_file="$work/display"
+    : >"$display_file"
+    start xvfb Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp 3>"$display_file"
+    wait_for 20 test -s "$display_file" || { fail "Xvfb did not start"; return 1; }
+    export DISPLAY=":$(cat "$display_file")"
+}
+
+# A session bus of its own, for the window managers that want one.
+start_bus() {
+    local address_file="$work/bus"
+    : >"$address_file"
+    start dbus dbus-daemon --session --nofork --print-address=3 3>"$address_file"
+    wait_for 20 test -s "$address_file" || { fail "dbus-daemon did not start"; return 1; }
+    export DBUS_SESSION_BUS_ADDRESS="$(head -1 "$address_file")"
+}
+
+# X clients run as the X server's user: sway's XWayland lets no other user in.
+as_x=()
+x() { "${as_x[@]}" "$@"; }
+# framed WINDOW: whether the window manager has published the window's frame.
+framed() { x xprop -id "$1" _NET_FRAME_EXTENTS | grep -q =; }
+# Whether an X window manager has announced itself on the root window.
+wm_up() { x xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+
+# numbers TEXT: the integers in it, space-separated.
+numbers() { grep -oE -- '-?[0-9]+' <<<"$1" | tr '\n' ' ' | sed 's/ $//'; }
+
+# frame WINDOW: "left top width height" of the frame, from the client's place on the screen and
+# the frame extents the window manager publishes (none: the client alone, as under sway).
+# (xwininfo's absolute place: xdotool's counts the client's offset in its frame twice.)
+frame() {
+    local info x y w h l r t b
+    info="$(x xwininfo -id "$1" 2>/dev/null)" || return 1
+    x="$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")"
+    y="$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")"
+    w="$(sed -n 's/^ *Width: *//p' <<<"$info")"
+    h="$(sed -n 's/^ *Height: *//p' <<<"$info")"
+    read -r l r t b <<<"$(numbers "$(x xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p')")"
+    [[ -n "$x" && -n "$y" && -n "$w" && -n "$h" ]] || return 1
+    echo "$((x - ${l:-0})) $((y - ${t:-0})) $((w + ${l:-0} + ${r:-0})) $((h + ${t:-0} + ${b:-0}))"
+}
+client_size_of() { x xwininfo -id "$1" 2>/dev/null | sed -n 's/^ *Width: *//p; s/^ *Height: *//p' | tr '\n' ' ' | sed 's/ $//'; }
+states_of() { x xprop -id "$1" _NET_WM_STATE 2>/dev/null | sed -n 's/.*= *//p'; }
+
+# centred "L T W H": whether the frame is centred on the screen, within a pixel each way.
+centred() {
+    local l t w h
+    read -r l t w h <<<"$1"
+    local dx=$((2 * l + w - screen_width)) dy=$((2 * t + h - screen_height))
+    ((dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2))
+}
+
+# settled WINDOW: waits until the frame has stayed in one place for half a second (10 s at most);
+# sets $at to it, and $went to every other place it was seen at meanwhile.
+settled() {
+    local now last="" steady=0 tries
+    went=""
+    for ((tries = 0; tries < 80 && steady < 4; tries++)); do
+        sleep 0.125
+        now="$(frame "$1")" || now=""
+        if [[ "$now" == "$last" ]]; then steady=$((steady + 1)); else
+            steady=0
+            [[ -n "$last" && " $went " != *"[$last]"* ]] && went+="[$last] "
+        fi
+        last="$now"
+    done
+    at="$last"
+}
+
+# The program, started for the X screen in $DISPLAY; its process in $program_pid and its shown
+# window in $window.
+start_program() {
+    "${as_x[@]}" env QT_QPA_PLATFORM=xcb QT_FONT_DPI="$design_dpi" "$program" >"$work/program.log" 2>&1 &
+    program_pid=$!
+    window="$(x timeout 30 xdotool search --sync --onlyvisible --pid "$program_pid" --name "$caption" 2>/dev/null | head -1)"
+    [[ -n "$window" ]]
+}
+
+# The close box: the window manager's close (WM_DELETE_WINDOW), as sway's close does it for sway.
+swaysock=""
+close_window() {
+    if [[ -n "$swaysock" ]]; then
+        x env SWAYSOCK="$swaysock" swaymsg -q "[pid=$program_pid] kill"
+    else
+        x wmctrl -i -c "$window"
+    fi
+}
+
+# exit_code: waits for the program to end (30 s at most); its exit code in $code, or "running".
+exit_code() {
+    if ! wait_for 30 bash -c "! kill -0 $program_pid"; then
+        kill -9 "$program_pid" 2>/dev/null
+        wait "$program_pid" 2>/dev/null
+        program_pid=""
+        code=running
+        return
+    fi
+    wait "$program_pid"
+    code=$?
+    program_pid=""
+}
+
+# x11_checks NAME RULE: the program on the X screen in $DISPLAY under a window manager. RULE is
+# "centres" where the program's centring must hold, or the words that say whose rule places the
+# window instead.
+x11_checks() {
+    local name="$1" rule="$2"
+    local centred_starts=0 exits=0 where="" requests="" placed
+    for ((start_no = 1; start_no <= starts; start_no++)); do
+        if ! start_program; then
+            fail "$name, start $start_no: no window"
+            kill -9 "$program_pid" 2>/dev/null; wait "$program_pid" 2>/dev/null; program_pid=""
+            continue
+        fi
+        # A window manager that frames windows publishes the frame; then the place settles.
+        [[ "$rule" != centres ]] || wait_for 10 framed "$window"
+        settled "$window"
+        placed="$at"
+        if centred "$placed"; then
+            centred_starts=$((centred_starts + 1))
+        elif [[ "$rule" == centres ]]; then
+            fail "$name, start $start_no: frame at $placed (left top width height), not centred on ${screen_width}x${screen_height}${went:+; before at $went}"
+        fi
+        [[ $start_no == 1 ]] && where="$placed"
+        # The requests, once: each added, then taken away.
+        if ((start_no == 1)); then
+            local request state step after seen
+            for request in maximise:maximized_vert,maximized_horz fullscreen:fullscreen; do
+                state="${request#*:}" request="${request%%:*}"
+                seen=""
+                for step in add remove; do
+                    x wmctrl -i -r "$window" -b "$step,$state"
+                    settled "$window"
+                    after="$at"
+                    seen+="$went"
+                    local size states
+                    size="$(client_size_of "$window")"
+                    states="$(states_of "$window")"
+                    if [[ "$after" != "$placed" || "$size" != "$client_size" || "$states" == *MAXIMIZED* ||
+                          "$states" == *FULLSCREEN* ]]; then
+                        fail "$name: $request $step: frame at $after (was $placed), client $size, state [$states]${went:+; seen at $went}"
+                        requests+="$request: moved to $after; "
+                        continue 2
+                    fi
+                done
+                requests+="$request: ${seen:+went to $seen}back; "
+            done
+        fi
+        close_window
+        exit_code
+        if [[ "$code" == 0 ]]; then exits=$((exits + 1)); else fail "$name, start $start_no: the close box ended it with $code"; fi
+    done
+    note "$name: centred in $centred_starts of $starts starts (first at $where; ${rule/centres/the program centres}); close box: exit 0 in $exits of $starts"
+    note "$name: $requests"
+    row_centred="$centred_starts/$starts" row_requests="$requests" row_exits="$exits/$starts"
+    [[ "$rule" == centres ]] || row_centred+=" ($rule)"
+}
+
+# places_check NAME ENV...: pi to 9999 places in the window, driven from inside, and its exit code.
+places_check() {
+    local name="$1"
+    shift
+    local report code
+    report="$(x env "$@" LD_PRELOAD="$driver" CALCPI_DRIVE_PLACES=9999 QT_FONT_DPI="$design_dpi" timeout 120 "$program" 2>"$work/driver.err")"
+    code=$?
+    if [[ $code != 0 ]]; then fail "$name: 9999 places: exit code $code"; cat "$work/driver.err"; fi
+    if [[ "$(sed -n 's/^memo //p' <<<"$report")" == "$pi_9999" ]]; then row_places=ok; else
+        row_places=wrong
+        fail "$name: 9999 places: the memo is not pi to 9999 places"
+    fi
+    driver_report="$report"
+    note "$name: 9999 places $row_places, exit code $code; $(grep -E '^(platform|shown|maximise) ' <<<"$report" | tr '\n' ';')"
+}
+
+row() { table+=("$(printf '%-16s %-22s %-8s %-6s %s' "$1" "$row_centred" "$row_places" "$row_exits" "$row_requests")"); }
+
+x11_desktop() {  # x11_desktop NAME COMMAND...: the checks under an X window manager on Xvfb
+    local name="$1"
+    shift
+    echo "== $name"
+    local began=$SECONDS
+    start_xvfb && start_bus || { stop_all; return; }
+    start "$name" "$@"
+    if ! wait_for 30 wm_up; then fail "$name did not start"; tail -5 "$work/$name.log"; stop_all; return; fi
+    x11_checks "$name" centres
+    places_check "$name" QT_QPA_PLATFORM=xcb
+    row "$name"
+    note "$name: $((SECONDS - began)) s"
+    stop_all
+}
+
+# The user sway runs as when this script runs as root (sway refuses root).
+wayland_user=()
+if ((EUID == 0)); then
+    id calcpi-desktop >/dev/null 2>&1 ||
+        useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin calcpi-desktop
+    wayland_user=(setpriv --reuid=calcpi-desktop --regid=calcpi-desktop --init-groups)
+fi
+
+# wayland_desktop NAME: mutter or sway headless, with a session folder of their own; the X checks
+# through their XWayland and the 9999 places both ways.
+wayland_desktop() {
+    local name="$1" runtime="$work/$1-runtime"
+    echo "== $name"
+    local began=$SECONDS
+    mkdir -p "$runtime"
+    chmod 700 "$runtime"
+    local session_file="$runtime/session"
+    start_bus || { stop_all; return; }
+    if [[ "$name" == sway ]]; then
+        ((EUID == 0)) && chown calcpi-desktop: "$runtime"
+        cat >"$runtime/config" <<EOF
+output HEADLESS-1 resolution ${screen_width}x${screen_height}
+xwayland enable
+exec sh -c 'printf "%s %s - %s\n" "\$DISPLAY" "\$WAYLAND_DISPLAY" "\$SWAYSOCK" >"\$XDG_RUNTIME_DIR/session.new" && mv "\$XDG_RUNTIME_DIR/session.new" "\$XDG_RUNTIME_DIR/session"'
+EOF
+        start sway "${wayland_user[@]}" env XDG_RUNTIME_DIR="$runtime" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
+            sway -c "$runtime/config"
+    else
+        # mutter runs the command given after -- in its session, and ends with it.
+        start mutter env XDG_RUNTIME_DIR="$runtime" mutter --headless --wayland \
+            --virtual-monitor "${screen_width}x${screen_height}" -- \
+            sh -c 'printf "%s %s %s\n" "$DISPLAY" "$WAYLAND_DISPLAY" "$XAUTHORITY" >"$XDG_RUNTIME_DIR/session"; exec sleep 1000000'
+    fi
+    if ! wait_for 30 test -s "$session_file"; then fail "$name did not start"; tail -5 "$work/$name.log"; stop_all; return; fi
+    local x11 wayland xauthority
+    unset XAUTHORITY
+    read -r x11 wayland xauthority swaysock <"$session_file"
+    [[ "$xauthority" != - ]] || xauthority=""
+    # As a Wayland client: where it goes is the compositor's own rule (no client sees its place).
+    places_check "$name-wayland" -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$wayland" QT_QPA_PLATFORM=wayland
+    [[ "$(sed -n 's/^platform //p' <<<"$driver_report")" == wayland ]] || fail "$name-wayland: not on Wayland"
+    [[ "$(sed -n 's/^shown //p' <<<"$driver_report")" == "$client_size 1" ]] ||
+        fail "$name-wayland: shown $(sed -n 's/^shown //p' <<<"$driver_report"), not $client_size 1"
+    [[ "$(sed -n 's/^maximise //p' <<<"$driver_report")" == "$client_size 0" ]] ||
+        fail "$name-wayland: after a maximise request $(sed -n 's/^maximise //p' <<<"$driver_report"), not $client_size 0"
+    row_centred="the compositor's rule" row_exits="-" row_requests="maximise (title bar): $(sed -n 's/^maximise //p' <<<"$driver_report")"
+    row "$name-wayland"
+    # Through XWayland, if the compositor offers it.
+    if [[ -n "$x11" ]]; then
+        export DISPLAY="$x11"
+        [[ -z "$xauthority" ]] || export XAUTHORITY="$xauthority"
+        if [[ "$name" == sway ]]; then
+            as_x=("${wayland_user[@]}")
+            # sway floats a fixed-size window and centres it on its output by its own rule, and
+            # publishes no frame.
+            x11_checks "$name-xwayland" "sway's own rule"
+        else
+            wait_for 30 wm_up || fail "$name-xwayland: no X window manager"
+            x11_checks "$name-xwayland" centres
+        fi
+        places_check "$name-xwayland" QT_QPA_PLATFORM=xcb
+        row "$name-xwayland"
+    fi
+    as_x=() swaysock=""
+    note "$name: $((SECONDS - began)) s"
+    stop_all
+}
+
+wanted=("$@")
+((${#wanted[@]})) || wanted=(kwin_x11 xfwm4 openbox metacity mutter sway)
+for desktop in "${wanted[@]}"; do
+    case "$desktop" in
+        kwin_x11) x11_desktop kwin_x11 env QT_QPA_PLATFORM=xcb kwin_x11 ;;
+        xfwm4) x11_desktop xfwm4 xfwm4 --compositor=off ;;
+        openbox) x11_desktop openbox openbox ;;  # draws minimise and maximise buttons by its own rule
+        metacity) x11_desktop metacity metacity --no-composite ;;
+        icewm) x11_desktop icewm icewm ;;
+        mutter | sway) wayland_desktop "$desktop" ;;
+        *) echo "desktops.sh: no desktop $desktop" >&2; exit 2 ;;
+    esac
+done
+
+echo "== desktops: starts centred, 9999 places, close box exit 0, requests"
+for line in "${table[@]}"; do echo "$line"; done
+echo "$failures failure(s)"
+exit $((failures > 0))
