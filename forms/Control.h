@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "forms/Backend.h"
+#include "forms/backend/Backend.h"
 #include "forms/Color.h"
 #include "forms/Component.h"
 #include "forms/Font.h"
-#include "forms/Properties.h"
+#include "forms/description/Properties.h"
 
 namespace forms {
 

@@ -7,7 +7,7 @@
 
 #include "forms/Application.h"
 #include "forms/Control.h"
-#include "forms/FormLoader.h"
+#include "forms/description/FormLoader.h"
 
 namespace forms {
 

@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 
-#include "forms/Backend.h"
+#include "forms/backend/Backend.h"
 #include "forms/Color.h"
 #include "forms/Component.h"
 #include "forms/Font.h"
 #include "forms/FormStyles.h"
-#include "forms/Properties.h"
+#include "forms/description/Properties.h"
 
 namespace forms {
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "forms/Backend.h"
+#include "forms/backend/Backend.h"
 
 class QFont;
 
@@ -93,7 +93,7 @@ protected:
 private:
     // Centres the window, frame included, on the desktop, kept where it can be reached.
     void Centre();
-    // Where the frame goes so that it can be reached (forms/Placement.h), on Qt's screens.
+    // Where the frame goes so that it can be reached (forms/backend/Placement.h), on Qt's screens.
     static QRect OnScreen(const QRect& frame, int titleHeight);
     // Centres again once the window manager has framed the window, if it still waits for that.
     void CentreOnceFramed();

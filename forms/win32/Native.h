@@ -10,7 +10,7 @@
 #include <string>
 #include <type_traits>
 
-#include "forms/Backend.h"
+#include "forms/backend/Backend.h"
 
 namespace forms::win32 {
 

@@ -17,7 +17,7 @@
 
 #include "forms/Application.h"
 #include "forms/Form.h"
-#include "tests/headless/Headless.h"
+#include "forms/headless/Headless.h"
 
 namespace {
 

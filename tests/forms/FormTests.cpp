@@ -12,10 +12,10 @@
 #include "forms/Button.h"
 #include "forms/Edit.h"
 #include "forms/Form.h"
-#include "forms/FormDescription.h"
+#include "forms/description/FormDescription.h"
 #include "forms/Label.h"
 #include "forms/Memo.h"
-#include "tests/headless/Headless.h"
+#include "forms/headless/Headless.h"
 #include "tests/window/Design.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/FormDescription.h"
+#include "forms/description/FormDescription.h"
 #include "tests/window/WindowTest.h"
 #include "tests/window/forms/FailingForm.h"
 #include "tests/window/forms/MalformedCases.h"

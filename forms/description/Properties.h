@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "forms/Component.h"
-#include "forms/FormDescription.h"
+#include "forms/description/FormDescription.h"
 #include "forms/Font.h"
 
 namespace forms {

@@ -1,4 +1,4 @@
-#include "forms/FormLoader.h"
+#include "forms/description/FormLoader.h"
 
 #include <array>
 #include <climits>

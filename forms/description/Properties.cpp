@@ -1,4 +1,4 @@
-#include "forms/Properties.h"
+#include "forms/description/Properties.h"
 
 #include <cstdint>
 #include <string>

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "forms/Backend.h"
+#include "forms/backend/Backend.h"
 #include "forms/Control.h"
 #include "forms/Form.h"
 
