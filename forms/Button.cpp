@@ -5,6 +5,9 @@
 
 namespace forms {
 
+// Known to the loader by its name in a description.
+[[maybe_unused]] static const bool registered = RegisterControlClass(&TButton::ClassInfo);
+
 TButton::TButton(TForm& parent)
     : TControl(parent, parent.Native().NewButton([this] { Guarded([this] { Click(); }); }), parent.Color()) {}
 

@@ -6,6 +6,9 @@
 
 namespace forms {
 
+// Known to the loader by its name in a description.
+[[maybe_unused]] static const bool registered = RegisterControlClass(&TEdit::ClassInfo);
+
 TEdit::TEdit(TForm& parent) : TControl(parent, parent.Native().NewEdit(), TColor::clWindow) {}
 
 const TClassInfo& TEdit::ClassInfo() {

@@ -5,6 +5,9 @@
 
 namespace forms {
 
+// Known to the loader by its name in a description.
+[[maybe_unused]] static const bool registered = RegisterControlClass(&TLabel::ClassInfo);
+
 TLabel::TLabel(TForm& parent) : TControl(parent, parent.Native().NewLabel(), parent.Color()) {}
 
 const TClassInfo& TLabel::ClassInfo() {

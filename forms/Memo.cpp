@@ -8,6 +8,9 @@
 
 namespace forms {
 
+// Known to the loader by its name in a description.
+[[maybe_unused]] static const bool registered = RegisterControlClass(&TMemo::ClassInfo);
+
 class TMemo::MemoLines final : public rtl::TStrings {
 public:
     explicit MemoLines(backend::Memo& memo) : memo_(memo), break_(memo.LineBreak()) {}

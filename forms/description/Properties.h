@@ -130,6 +130,15 @@ struct TClassInfo {
     const TPropertyInfo* FindProperty(std::string_view propertyName) const;
 };
 
+// The control classes a description may make. Each control class registers itself from its own
+// source, so that the loader keeps no list of them:
+//     [[maybe_unused]] const bool registered = RegisterControlClass(&TButton::ClassInfo);
+// Returns true, for that variable. (The layer is linked whole, so that no registration is left
+// out for want of a reference.)
+bool RegisterControlClass(const TClassInfo& (*classInfo)());
+// Every class registered, by name.
+std::vector<const TClassInfo*> ControlClasses();
+
 // The font's properties (Font.Name, Font.Height, Font.Color, Font.Style) of a class with a
 // Font() and a SetFont(): forms and controls alike.
 template <class T>

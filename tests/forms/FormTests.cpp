@@ -224,7 +224,7 @@ TEST_F(FormTest, MalformedDescriptionsAreRefusedNamingTheLine) {
     } cases[] = {
         {"object F: TOther\nend\n", 1, "TOther"},
         {"object F: TTestForm\n  Colour = clWindow\nend\n", 2, "Colour: a TForm has no such property"},
-        {"object F: TTestForm\n  object G: TGrid\n  end\nend\n", 2, "unknown control class TGrid (a form holds TLabel, TEdit, TButton, TMemo)"},
+        {"object F: TTestForm\n  object G: TGrid\n  end\nend\n", 2, "unknown control class TGrid (a form holds "},
         {"object F: TTestForm\n  object B: TButton\n    Text = \"x\"\n  end\nend\n", 3, "a TButton has no such property"},
         {"object F: TTestForm\n  object B: TButton\n    OnClick = Missing\n  end\nend\n", 3, "no handler named Missing"},
         {"object F: TTestForm\n  object B: TButton\n    OnClick = \"Count\"\n  end\nend\n", 3, "the name of a handler"},
@@ -256,6 +256,11 @@ TEST_F(FormTest, MalformedDescriptionsAreRefusedNamingTheLine) {
         EXPECT_EQ(error.Line(), c.line);
         EXPECT_NE(std::string(error.what()).find(c.saying), std::string::npos) << error.what();
     }
+    // An unknown class is refused naming every class a description may make.
+    const std::string unknown = Refusal("object F: TTestForm\n  object G: TGrid\n  end\nend\n").what();
+    EXPECT_FALSE(forms::ControlClasses().empty());
+    for (const forms::TClassInfo* info : forms::ControlClasses())
+        EXPECT_NE(unknown.find(info->name), std::string::npos) << unknown;
 
     Screen().descriptions.clear();
     try {
