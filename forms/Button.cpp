@@ -1,14 +1,13 @@
 #include "forms/Button.h"
 
-#include "forms/Application.h"
-#include "forms/Form.h"
+#include "forms/Events.h"
 
 namespace forms {
 
 // Known to the loader by its name in a description.
 [[maybe_unused]] static const bool registered = RegisterControlClass(&TButton::ClassInfo);
 
-TButton::TButton(TForm& parent)
+TButton::TButton(TControlParent& parent)
     : TControl(parent, parent.Native().NewButton([this] { Guarded([this] { Click(); }); }), parent.Color()) {}
 
 const TClassInfo& TButton::ClassInfo() {

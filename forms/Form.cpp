@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <climits>
 
-#include "forms/Application.h"
 #include "forms/Control.h"
+#include "forms/Events.h"
 #include "forms/description/FormLoader.h"
 
 namespace forms {
 
 TForm::TForm(TComponent* Owner, const String& className, const TEventHandlers& handlers)
-    : TComponent(Owner),
+    : TControlParent(Owner),
       window_(backend::ThePlatform().NewWindow(*this)),
       pixelsPerInch_(window_->PixelsPerInch()) {
     window_->SetColor(color_);
@@ -87,7 +87,7 @@ void TForm::Show() {
 
 void TForm::Close() {
     window_->Hide();
-    if (Application->MainForm() == this) Application->Terminate();
+    FormClosed(*this);
 }
 
 TControl* TForm::ActiveControl() const {

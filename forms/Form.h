@@ -11,15 +11,14 @@
 #include "forms/backend/Backend.h"
 #include "forms/Color.h"
 #include "forms/Component.h"
+#include "forms/Control.h"
 #include "forms/Font.h"
 #include "forms/FormStyles.h"
 #include "forms/description/Properties.h"
 
 namespace forms {
 
-class TControl;
-
-class TForm : public TComponent, private backend::WindowEvents {
+class TForm : public TControlParent, private backend::WindowEvents {
 public:
     ~TForm() override;
 
@@ -35,10 +34,10 @@ public:
     int ClientHeight() const;
     void SetClientSize(int width, int height);
 
-    TColor Color() const { return color_; }
+    TColor Color() const override { return color_; }
     void SetColor(TColor color);
     // The font the controls start from.
-    const TFont& Font() const { return font_; }
+    const TFont& Font() const override { return font_; }
     void SetFont(const TFont& font) { font_ = font; }
 
     // The density the layout is at: that of the screen the form is on. The form follows it
@@ -61,7 +60,7 @@ public:
     void SelectNext(bool forward);
 
     // The platform's window.
-    backend::Window& Native() const { return *window_; }
+    backend::Window& Native() const override { return *window_; }
 
     // The properties a description may set on a form: listed once, in the definition (Form.cpp).
     static const TClassInfo& ClassInfo();
@@ -73,8 +72,7 @@ protected:
     TForm(TComponent* Owner, const String& className, const TEventHandlers& handlers);
 
 private:
-    friend class TControl;  // tells the form when a control's tab order changes
-    void TabOrderChanged();
+    void TabOrderChanged() override;
     void ApplyFrame();
 
     void CloseRequested() override;

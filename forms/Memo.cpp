@@ -4,7 +4,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "forms/Form.h"
 
 namespace forms {
 
@@ -50,7 +49,7 @@ private:
     const String break_;
 };
 
-TMemo::TMemo(TForm& parent)
+TMemo::TMemo(TControlParent& parent)
     : TControl(parent, parent.Native().NewMemo(), TColor::clWindow),
       lines_(std::make_unique<MemoLines>(NativeAs<backend::Memo>())) {
     NativeAs<backend::Memo>().SetScrollBars(scrollBars_);

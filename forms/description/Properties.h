@@ -18,7 +18,7 @@
 namespace forms {
 
 class TControl;
-class TForm;
+class TControlParent;
 
 // The handlers a form class offers to its description, by name.
 using TEventHandlers = std::vector<std::pair<String, TNotifyEvent>>;
@@ -124,7 +124,7 @@ struct TClassInfo {
     std::string_view name;
     const TClassInfo* base = nullptr;
     std::vector<TPropertyInfo> properties;
-    TControl* (*make)(TForm& parent) = nullptr;
+    TControl* (*make)(TControlParent& parent) = nullptr;
 
     // The property of that name, here or in a base; nullptr when there is none.
     const TPropertyInfo* FindProperty(std::string_view propertyName) const;
