@@ -15,12 +15,23 @@ TForm::TForm(TComponent* Owner, const String& className, const TEventHandlers& h
     : TControlParent(Owner),
       window_(backend::ThePlatform().NewWindow(*this)),
       pixelsPerInch_(window_->PixelsPerInch()) {
+    Load(className, handlers, [&] { return backend::ThePlatform().FormDescription(className); });
+}
+
+TForm::TForm(TComponent* Owner, const String& className, std::string_view description, const TEventHandlers& handlers)
+    : TControlParent(Owner),
+      window_(backend::ThePlatform().NewWindow(*this)),
+      pixelsPerInch_(window_->PixelsPerInch()) {
+    Load(className, handlers, [&] { return std::optional<std::string>(description); });
+}
+
+void TForm::Load(const String& className, const TEventHandlers& handlers,
+                 const std::function<std::optional<std::string>()>& description) {
     window_->SetColor(color_);
     try {
-        const auto description = backend::ThePlatform().FormDescription(className);
-        if (!description)
-            throw FormDescriptionError(0, "the program holds no form description named " + ToUtf8(className));
-        description_ = ParseFormDescription(*description);
+        const auto text = description();
+        if (!text) throw FormDescriptionError(0, "the program holds no form description named " + ToUtf8(className));
+        description_ = ParseFormDescription(*text);
         LoadForm(*this, description_, className, handlers);
     } catch (...) {
         DestroyComponents();  // while their parent window still exists

@@ -5,7 +5,11 @@
 // handlers each control event runs. The derived class then binds its fields to the controls by
 // name with FindComponent<T>.
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "forms/backend/Backend.h"
@@ -70,8 +74,15 @@ protected:
     // it to the handler of that name. FormDescriptionError when the description is missing or
     // malformed, naming the line at fault.
     TForm(TComponent* Owner, const String& className, const TEventHandlers& handlers);
+    // Makes the window from description text given in code rather than stored: a form a test
+    // keeps beside itself.
+    TForm(TComponent* Owner, const String& className, std::string_view description, const TEventHandlers& handlers);
 
 private:
+    // Reads the description the function gives (nullopt: the program holds none) and makes the
+    // controls from it.
+    void Load(const String& className, const TEventHandlers& handlers,
+              const std::function<std::optional<std::string>()>& description);
     void TabOrderChanged() override;
     void ApplyFrame();
 

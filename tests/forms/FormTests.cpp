@@ -48,6 +48,12 @@ public:
     TObject* lastSender = nullptr;
 };
 
+// A form made from description text given in code, with no description stored for its class.
+class TTextForm : public forms::TForm {
+public:
+    explicit TTextForm(std::string_view description) : TForm(nullptr, u"TTextForm", description, {}) {}
+};
+
 class FormTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -379,6 +385,20 @@ TEST_F(FormTest, TheCloseBoxHidesTheForm) {
     WindowOf(*form).PressCloseBox();
     EXPECT_FALSE(form->Visible());
     EXPECT_EQ(Screen().quitCalls, quits);  // not the main form: the program goes on
+}
+
+TEST_F(FormTest, AFormIsMadeFromDescriptionTextGivenInCode) {
+    ASSERT_EQ(Screen().descriptions.count(u"TTextForm"), 0u);
+    TTextForm form("object F: TTextForm\n  Caption = \"from code\"\n  object B: TButton\n    Caption = \"Go\"\n  end\nend\n");
+    EXPECT_EQ(form.Caption(), u"from code");
+    EXPECT_EQ(form.FindComponent<forms::TButton>(u"B")->Caption(), u"Go");
+
+    try {
+        TTextForm broken("object F: TTextForm\n  object B: TButton\n    Colour = clRed\n  end\nend\n");
+        ADD_FAILURE() << "made a form of malformed text";
+    } catch (const forms::FormDescriptionError& e) {
+        EXPECT_EQ(e.Line(), 3);
+    }
 }
 
 }  // namespace
