@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "MachinPi.h"
+#include "tests/calc/MachinPi.h"
 #include "calc/PiDigits.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "tests/Stopwatch.h"
+#include "tests/tools/Stopwatch.h"
 #include "tests/win32/Probe.h"
 #include "tests/win32/RunningProgram.h"
 

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "tests/qt/InProcess.h"
+#include "tests/tools/qt/InProcess.h"
 #include <QTimer>
 
 #include <sys/resource.h>

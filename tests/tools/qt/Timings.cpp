@@ -19,7 +19,7 @@
 #include "forms/Application.h"
 #include "forms/qt/Native.h"
 #include "forms/qt/Widgets.h"
-#include "tests/Stopwatch.h"
+#include "tests/tools/Stopwatch.h"
 #include "ui/CalcPIForm.h"
 
 namespace {

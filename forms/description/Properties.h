@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "forms/Component.h"
-#include "forms/FormDescription.h"
+#include "forms/description/FormDescription.h"
 #include "forms/Font.h"
 
 namespace forms {
 
 class TControl;
-class TForm;
+class TControlParent;
 
 // The handlers a form class offers to its description, by name.
 using TEventHandlers = std::vector<std::pair<String, TNotifyEvent>>;
@@ -124,11 +124,20 @@ struct TClassInfo {
     std::string_view name;
     const TClassInfo* base = nullptr;
     std::vector<TPropertyInfo> properties;
-    TControl* (*make)(TForm& parent) = nullptr;
+    TControl* (*make)(TControlParent& parent) = nullptr;
 
     // The property of that name, here or in a base; nullptr when there is none.
     const TPropertyInfo* FindProperty(std::string_view propertyName) const;
 };
+
+// The control classes a description may make. Each control class registers itself from its own
+// source, so that the loader keeps no list of them:
+//     [[maybe_unused]] const bool registered = RegisterControlClass(&TButton::ClassInfo);
+// Returns true, for that variable. (The layer is linked whole, so that no registration is left
+// out for want of a reference.)
+bool RegisterControlClass(const TClassInfo& (*classInfo)());
+// Every class registered, by name.
+std::vector<const TClassInfo*> ControlClasses();
 
 // The font's properties (Font.Name, Font.Height, Font.Color, Font.Style) of a class with a
 // Font() and a SetFont(): forms and controls alike.

@@ -1,5 +1,6 @@
-#include "forms/Properties.h"
+#include "forms/description/Properties.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -89,6 +90,29 @@ const TPropertyInfo* TClassInfo::FindProperty(std::string_view propertyName) con
         for (const auto& property : info->properties)
             if (property.name == propertyName) return &property;
     return nullptr;
+}
+
+namespace {
+
+// Filled while the program's statics are made: each class's own ClassInfo is asked for only
+// when a description is loaded, once every static exists.
+std::vector<const TClassInfo& (*)()>& Registered() {
+    static std::vector<const TClassInfo& (*)()> classes;
+    return classes;
+}
+
+}  // namespace
+
+bool RegisterControlClass(const TClassInfo& (*classInfo)()) {
+    Registered().push_back(classInfo);
+    return true;
+}
+
+std::vector<const TClassInfo*> ControlClasses() {
+    std::vector<const TClassInfo*> classes;
+    for (auto classInfo : Registered()) classes.push_back(&classInfo());
+    std::sort(classes.begin(), classes.end(), [](const TClassInfo* a, const TClassInfo* b) { return a->name < b->name; });
+    return classes;
 }
 
 }  // namespace forms

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "tests/qt/InProcess.h"
+#include "tests/tools/qt/InProcess.h"
 
 #include <cstdio>
 #include <cstdlib>

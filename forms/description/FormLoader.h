@@ -5,7 +5,7 @@
 // its PixelsPerInch and is scaled to the form's own density on the way in.
 
 #include "forms/Form.h"
-#include "forms/FormDescription.h"
+#include "forms/description/FormDescription.h"
 
 namespace forms {
 

@@ -1,4 +1,4 @@
-#include "tests/headless/Headless.h"
+#include "forms/headless/Headless.h"
 
 #include <cstdlib>
 

@@ -1,5 +1,5 @@
 #pragma once
-// What the timing tools (tests/win32/Timings.cpp, tests/qt/Timings.cpp) measure with.
+// What the timing tools (tests/tools/win32/Timings.cpp, tests/tools/qt/Timings.cpp) measure with.
 
 #include <algorithm>
 #include <chrono>

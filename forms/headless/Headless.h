@@ -1,4 +1,7 @@
 #pragma once
+// The headless backend: all of forms/backend/Backend.h (Platform, Window, Label, Edit, Button,
+// Memo, ThePlatform()) in this header and Headless.cpp.
+//
 // A backend of the layer for tests alone: no display, every window and control a record in
 // memory that tests read back and drive. It lets the portable classes (the loader, scaling,
 // the tab order, labels that size themselves, focus, failures in handlers, the application's
@@ -9,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "forms/Backend.h"
+#include "forms/backend/Backend.h"
 #include "forms/Control.h"
 #include "forms/Form.h"
 

@@ -1,4 +1,4 @@
-#include "forms/FormDescription.h"
+#include "forms/description/FormDescription.h"
 
 #include <gtest/gtest.h>
 

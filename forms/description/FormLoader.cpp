@@ -1,27 +1,21 @@
-#include "forms/FormLoader.h"
+#include "forms/description/FormLoader.h"
 
-#include <array>
 #include <climits>
 #include <cstdint>
 #include <string>
 
-#include "forms/Button.h"
-#include "forms/Edit.h"
-#include "forms/Label.h"
-#include "forms/Memo.h"
+#include "forms/Control.h"
 
 namespace forms {
 
 namespace {
 
-// The controls a description may make.
-constexpr std::array kControlClasses = {&TLabel::ClassInfo, &TEdit::ClassInfo, &TButton::ClassInfo, &TMemo::ClassInfo};
-
+// The class of a control the description makes, among those registered.
 const TClassInfo& ControlClass(const FormObject& object) {
     std::string known;
-    for (auto info : kControlClasses) {
-        if (info().name == object.className) return info();
-        known += (known.empty() ? "" : ", ") + std::string(info().name);
+    for (const TClassInfo* info : ControlClasses()) {
+        if (info->name == object.className) return *info;
+        known += (known.empty() ? "" : ", ") + std::string(info->name);
     }
     throw FormDescriptionError(object.line, "unknown control class " + object.className + " (a form holds " + known + ")");
 }

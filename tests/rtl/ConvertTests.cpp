@@ -66,7 +66,7 @@ const Case kCases[] = {
     {u"  0x123456789", 0, 13},
 };
 
-TEST(ConvertTest, TableOfTexts) {
+TEST(ConvertTest, ValReadsDecimalAndHexOrNamesTheFirstCharacterAtFault) {
     for (const Case& c : kCases) {
         int32_t value = -1;
         int32_t errorPos = -1;

@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "tests/qt/InProcess.h"
+#include "tests/tools/qt/InProcess.h"
 #include <QWindow>
 
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "forms/Placement.h"
+#include "forms/backend/Placement.h"
 
 #include <algorithm>
 

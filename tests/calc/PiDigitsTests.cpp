@@ -33,7 +33,7 @@ TEST(PiDigitsTest, EveryCountAgreesWithMachin) {
     EXPECT_TRUE(wrong.empty()) << wrong.size() << " counts give wrong digits, the first " << wrong.front();
 }
 
-TEST(PiDigitsTest, SmallCounts) {
+TEST(PiDigitsTest, SmallCountsGiveThatManyDecimalsAndOneGivesTwo) {
     const struct {
         int count;
         const char16_t* result;

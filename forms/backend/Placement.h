@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "forms/Backend.h"
+#include "forms/backend/Backend.h"
 
 namespace forms::backend {
 
