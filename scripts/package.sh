@@ -5,7 +5,7 @@
 # the zip and the installer of the Windows program (build/windows-release). Copies them into
 # build/packages with SHA256SUMS beside them, and prints their paths and SHA-256. The packages
 # carry the last commit's time (and the installer GUIDs from the commit), so two runs on one
-# commit agree byte for byte (scripts/check-reproducible.sh).
+# commit agree byte for byte (scripts/check/reproducible.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

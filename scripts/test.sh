@@ -19,7 +19,7 @@ for preset in native sanitize; do
 done
 
 echo "== paths: the digit routine on the paths CPUs without AVX-512 or AVX2 pick (under qemu)"
-bash scripts/check-paths.sh
+bash scripts/check/paths.sh
 
 echo "== aarch64: the digit routine for 64-bit ARM (NEON and portable paths), cross-built, tested under qemu-aarch64"
 cmake --preset aarch64 >/dev/null
@@ -29,7 +29,7 @@ ctest --preset aarch64
 echo "== fuzz: the text-to-integer conversion against its model, the form description reader"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
-bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
+bash scripts/check/fuzz.sh "${FUZZ_SECONDS:-60}"
 
 echo "== linux: the native program on Qt; its window tests offscreen, its program tests on a virtual screen"
 cmake --preset linux >/dev/null
@@ -37,7 +37,7 @@ cmake --build --preset linux
 ctest --preset linux  # calc_tests already ran in the native build, same compiler and flags
 
 echo "== debian13: the native program built and its Linux tests run in a Debian 13 root (kept in build/debian13)"
-bash scripts/check-debian13.sh
+bash scripts/check/debian13.sh
 
 echo "== windows: build, and test under Wine on a virtual screen"
 cmake --preset windows >/dev/null
@@ -46,5 +46,5 @@ bash scripts/with-display.sh ctest --preset windows
 
 echo "== packages: the Debian packages (amd64, arm64) and the Windows zip, checked, run unpacked, and built again elsewhere to compare"
 bash scripts/package.sh
-bash scripts/check-packages.sh
-bash scripts/check-reproducible.sh
+bash scripts/check/packages.sh
+bash scripts/check/reproducible.sh

@@ -11,10 +11,10 @@
 #   the entry's uninstall command (msiexec /x, quiet) leaves the prefix's files and registry as
 #     they were before the first install.
 #
-#   check-installer.sh INSTALLER.msi UNPACKED-ZIP-FOLDER
-# Run by scripts/check-packages.sh, after the test build (build/windows) made the driver.
+#   installer.sh INSTALLER.msi UNPACKED-ZIP-FOLDER
+# Run by scripts/check/packages.sh, after the test build (build/windows) made the driver.
 set -euo pipefail
-repo="$(cd "$(dirname "$0")/.." && pwd)"
+repo="$(cd "$(dirname "$0")/../.." && pwd)"
 msi="$(realpath "$1")"
 zipped="$(realpath "$2")"
 driver="$repo/build/windows/tests/win32/driver.exe"

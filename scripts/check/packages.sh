@@ -10,11 +10,11 @@
 #   the Windows zip: it holds the program, the licence and the read-me, and, unpacked, its
 #     CalcPI.exe shows pi to 12 places under Wine on a virtual screen;
 #   the Windows installer: installed, run, installed over and removed under Wine in a prefix of
-#     its own (scripts/check-installer.sh).
+#     its own (scripts/check/installer.sh).
 # The programs carry no test code: drivers from the test builds type "12", press "确定" and print
 # the memo (tests/qt/PackageDriver.cpp preloaded into calcpi, tests/win32/PackageDriver.cpp starting CalcPI.exe).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 bash scripts/setup.sh
 packages=build/packages
 deb="$(echo "$packages"/calcpi_*_amd64.deb)"
@@ -108,7 +108,7 @@ exe="Z:$(tr / '\\' <<<"$unpacked/zip/$folder/CalcPI.exe")"
 check "its CalcPI.exe shows pi to 12 places under Wine" same_text $'  \r\n3.141592653589\r\n' \
     bash scripts/with-display.sh bash scripts/wine-run.sh build/windows/tests/win32/driver.exe "$exe" 12
 
-check "the installer installs, runs and removes cleanly under Wine (scripts/check-installer.sh)" \
-    bash scripts/with-display.sh bash scripts/check-installer.sh "$msi" "$unpacked/zip/$folder"
+check "the installer installs, runs and removes cleanly under Wine (scripts/check/installer.sh)" \
+    bash scripts/with-display.sh bash scripts/check/installer.sh "$msi" "$unpacked/zip/$folder"
 
 exit "$failed"

@@ -4,7 +4,7 @@
 # AVX2 with FMA) and AVX2 (Nehalem: SSE2 only), so that the choice those CPUs make, and its
 # digits, are tested on any machine. Needs the native preset built.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 check=build/native/tests/spigot_path_check
 
 flags=$(grep -m1 '^flags' /proc/cpuinfo)
