@@ -7,7 +7,7 @@
 #   measure-linux.sh [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/on-screen.sh
+source scripts/lib/on-screen.sh
 runs="${1:-7}"
 build_for linux window_timings
-QT_FONT_DPI="$(form_value PixelsPerInch)" bash scripts/with-display.sh build/linux/tests/qt/window_timings "$runs"
+QT_FONT_DPI="$(form_value PixelsPerInch)" bash scripts/lib/with-display.sh build/linux/tests/qt/window_timings "$runs"

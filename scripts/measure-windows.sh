@@ -6,7 +6,7 @@
 #   measure-windows.sh [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/on-screen.sh
+source scripts/lib/on-screen.sh
 runs="${1:-7}"
 build_for windows CalcPI window_timings
 
@@ -15,7 +15,7 @@ launch_from_linux() {
     for run in $(seq "$runs"); do
         local start end window
         start="$(date +%s.%N)"
-        bash scripts/wine-run.sh build/windows/ui/CalcPI.exe &
+        bash scripts/lib/wine-run.sh build/windows/ui/CalcPI.exe &
         local program=$!
         window="$(xdotool search --sync --onlyvisible --name "$window_name" | head -1)"
         end="$(date +%s.%N)"
@@ -25,6 +25,6 @@ launch_from_linux() {
     done
     printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {m = NR % 2 ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2;
         printf "median of %d: wine CalcPI.exe to window shown %.2f s\n", NR, m}'
-    bash scripts/wine-run.sh build/windows/tests/win32/window_timings.exe "$runs"
+    bash scripts/lib/wine-run.sh build/windows/tests/win32/window_timings.exe "$runs"
 }
 on_virtual_screen launch_from_linux "$runs"

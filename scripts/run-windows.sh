@@ -11,8 +11,8 @@ cmake --build --preset windows --target CalcPI
 program=build/windows/ui/CalcPI.exe
 
 if [[ -n "${DISPLAY:-}" ]]; then
-    exec bash scripts/wine-run.sh "$program"
+    exec bash scripts/lib/wine-run.sh "$program"
 fi
 echo "No DISPLAY: starting the program on a virtual screen (Xvfb with icewm); its display is"
 echo "printed below. Look at it with a VNC server on that display, or use scripts/screenshot-windows.sh."
-exec bash scripts/with-display.sh bash -c 'echo "DISPLAY=$DISPLAY"; exec bash scripts/wine-run.sh "$0"' "$program"
+exec bash scripts/lib/with-display.sh bash -c 'echo "DISPLAY=$DISPLAY"; exec bash scripts/lib/wine-run.sh "$0"' "$program"

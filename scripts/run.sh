@@ -15,4 +15,4 @@ if [[ -n "${DISPLAY:-}" ]]; then
 fi
 echo "No DISPLAY: starting the program on a virtual screen (Xvfb with icewm); its display is"
 echo "printed below. Look at it with a VNC server on that display, or use scripts/screenshot-linux.sh."
-exec bash scripts/with-display.sh bash -c 'echo "DISPLAY=$DISPLAY"; exec "$0"' "$program"
+exec bash scripts/lib/with-display.sh bash -c 'echo "DISPLAY=$DISPLAY"; exec "$0"' "$program"

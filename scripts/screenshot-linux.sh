@@ -7,7 +7,7 @@
 #   screenshot-linux.sh [OUTPUT.png]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/on-screen.sh
+source scripts/lib/on-screen.sh
 output="${1:-docs/screenshot-linux.png}"
 build_for linux CalcPI
 mkdir -p "$(dirname "$output")"

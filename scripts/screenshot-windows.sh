@@ -6,7 +6,7 @@
 #   screenshot-windows.sh [OUTPUT.png]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/on-screen.sh
+source scripts/lib/on-screen.sh
 output="${1:-docs/screenshot-windows.png}"
 build_for windows CalcPI
 mkdir -p "$(dirname "$output")"
@@ -14,7 +14,7 @@ mkdir -p "$(dirname "$output")"
 photograph() {
     local output="$1" shots
     shots="$(mktemp -d)"
-    bash scripts/wine-run.sh build/windows/ui/CalcPI.exe &
+    bash scripts/lib/wine-run.sh build/windows/ui/CalcPI.exe &
     local program=$!
     local window frame
     window="$(xdotool search --sync --onlyvisible --name "$window_name" | head -1)"

@@ -42,7 +42,7 @@ bash scripts/check/debian13.sh
 echo "== windows: build, and test under Wine on a virtual screen"
 cmake --preset windows >/dev/null
 cmake --build --preset windows
-bash scripts/with-display.sh ctest --preset windows
+bash scripts/lib/with-display.sh ctest --preset windows
 
 echo "== packages: the Debian packages (amd64, arm64) and the Windows zip, checked, run unpacked, and built again elsewhere to compare"
 bash scripts/package.sh

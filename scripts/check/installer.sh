@@ -22,8 +22,8 @@ settings="$repo/build/windows-release/MsiSettings.cmake"
 icon_file="$repo/build/windows-release/res/windows/MAINICON.ico"
 
 export CALCPI_WINE_ROOT="$repo/build/windows/wine-installer"
-source "$repo/scripts/form.sh"
-export WINEPREFIX="$CALCPI_WINE_ROOT/dpi$(form_value PixelsPerInch)"  # as scripts/wine-run.sh names it
+source "$repo/scripts/lib/form.sh"
+export WINEPREFIX="$CALCPI_WINE_ROOT/dpi$(form_value PixelsPerInch)"  # as scripts/lib/wine-run.sh names it
 rm -rf "$CALCPI_WINE_ROOT"
 work="$(mktemp -d)"
 trap 'wineserver -w 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -34,7 +34,7 @@ check() {  # check WHAT COMMAND...: runs the command, says whether it passed, an
     shift
     if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failed=1; fi
 }
-wine_() { bash "$repo/scripts/wine-run.sh" "$@"; }
+wine_() { bash "$repo/scripts/lib/wine-run.sh" "$@"; }
 windows_path() { echo "Z:$(tr / '\\' <<<"$1")"; }
 unix_path() { [[ -n "$1" ]] && wine_ winepath -u "$1" | tr -d '\r'; }
 same_text() {  # same_text EXPECTED ACTUAL

@@ -96,7 +96,7 @@ print(digits[0] + "." + digits[1:10000])
 ')"
 check "its calcpi shows pi to 9999 places in its window on a virtual screen under qemu-aarch64" \
     same_text $'  \n'"$pi_9999"$'\n' \
-    bash scripts/with-display.sh "${arm64[@]}" -E CALCPI_DRIVE_PLACES=9999 -E QT_QPA_PLATFORM=xcb "$arm_root/usr/bin/calcpi"
+    bash scripts/lib/with-display.sh "${arm64[@]}" -E CALCPI_DRIVE_PLACES=9999 -E QT_QPA_PLATFORM=xcb "$arm_root/usr/bin/calcpi"
 
 echo "== $zip"
 folder="$(basename "$zip" .zip)"
@@ -106,9 +106,9 @@ check "it holds CalcPI.exe, LICENSE.txt and ReadMe.txt in $folder/" same_text "$
 unzip -q "$zip" -d "$unpacked/zip"
 exe="Z:$(tr / '\\' <<<"$unpacked/zip/$folder/CalcPI.exe")"
 check "its CalcPI.exe shows pi to 12 places under Wine" same_text $'  \r\n3.141592653589\r\n' \
-    bash scripts/with-display.sh bash scripts/wine-run.sh build/windows/tests/win32/driver.exe "$exe" 12
+    bash scripts/lib/with-display.sh bash scripts/lib/wine-run.sh build/windows/tests/win32/driver.exe "$exe" 12
 
 check "the installer installs, runs and removes cleanly under Wine (scripts/check/installer.sh)" \
-    bash scripts/with-display.sh bash scripts/check/installer.sh "$msi" "$unpacked/zip/$folder"
+    bash scripts/lib/with-display.sh bash scripts/check/installer.sh "$msi" "$unpacked/zip/$folder"
 
 exit "$failed"

@@ -4,7 +4,7 @@
 # form_value NAME       a property of the form itself (those before its first control): a
 #                       string's text, or a number or name as written (PixelsPerInch, Caption)
 # form_caption_pattern  the window's caption as a whole-name pattern for xdotool search --name
-form_description="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/res/CalcPIForm.form"
+form_description="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/res/CalcPIForm.form"
 
 form_value() {
     awk -v name="$1" '

@@ -10,7 +10,7 @@
 #                                   window below the root that holds it
 # ask_for_9999 WINDOW               focuses WINDOW, types 9999 and presses "确定" from the keyboard
 # close_window WINDOW PROGRAM       closes WINDOW (Alt+F4) and waits for PROGRAM, a process id
-source scripts/form.sh
+source scripts/lib/form.sh
 
 build_for() {
     local preset="$1"
@@ -24,7 +24,7 @@ on_virtual_screen() {
     window_name="$(form_caption_pattern)"
     export window_name
     export -f "$1" frame_of ask_for_9999 close_window
-    bash scripts/with-display.sh bash -c '"$@"' bash "$@"
+    bash scripts/lib/with-display.sh bash -c '"$@"' bash "$@"
 }
 
 frame_of() {

@@ -7,7 +7,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 program="$1" form="$2"
 export program form here
-exec bash "$here/../../scripts/with-display.sh" dbus-run-session -- bash -c '
+exec bash "$here/../../scripts/lib/with-display.sh" dbus-run-session -- bash -c '
     /usr/libexec/at-spi-bus-launcher --launch-immediately 2>/dev/null &
     launcher=$!
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" 2>/dev/null &
