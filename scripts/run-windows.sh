@@ -14,5 +14,5 @@ if [[ -n "${DISPLAY:-}" ]]; then
     exec bash scripts/lib/wine-run.sh "$program"
 fi
 echo "No DISPLAY: starting the program on a virtual screen (Xvfb with icewm); its display is"
-echo "printed below. Look at it with a VNC server on that display, or use scripts/screenshot-windows.sh."
+echo "printed below. Look at it with a VNC server on that display, or use scripts/docs/screenshot.sh windows."
 exec bash scripts/lib/with-display.sh bash -c 'echo "DISPLAY=$DISPLAY"; exec bash scripts/lib/wine-run.sh "$0"' "$program"

@@ -1,13 +1,28 @@
 #!/usr/bin/env bash
-# Measures the Windows program under Wine on a virtual screen: start to window, seen from Linux
-# (the whole launch through Wine) and from inside Wine, and click to result for 9999 places.
-# Prints each run and the medians.
+# Measures the program on a virtual screen, and prints each run and the medians:
+#   linux    the native program at the form's design density (its PixelsPerInch, the density
+#            the Windows program is timed at): from a click on "确定" with 9999 in the input to
+#            the digits in the memo, painted and read back from the X server;
+#   windows  the Windows program under Wine: start to window, seen from Linux (the whole launch
+#            through Wine) and from inside Wine, and click to result for 9999 places.
 #
-#   measure-windows.sh [RUNS]
+#   measure.sh [linux|windows] [RUNS]    (linux and 7 runs by default)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
+platform="${1:-linux}"
+case "$platform" in
+  linux|windows) ;;
+  *) echo "usage: measure.sh [linux|windows] [RUNS]" >&2; exit 2 ;;
+esac
 source scripts/lib/on-screen.sh
-runs="${1:-7}"
+runs="${2:-7}"
+
+if [[ "$platform" == linux ]]; then
+    build_for linux window_timings
+    QT_FONT_DPI="$(form_value PixelsPerInch)" bash scripts/lib/with-display.sh build/linux/tests/qt/window_timings "$runs"
+    exit
+fi
+
 build_for windows CalcPI window_timings
 
 launch_from_linux() {

@@ -1,29 +1,50 @@
 #!/usr/bin/env bash
-# Photographs the program at work: starts it under Wine on a virtual screen, types 9999 into
-# the input field, presses "确定" from the keyboard, waits for the digits and saves the window,
-# frame included, as a PNG (default docs/screenshot-windows.png).
+# Photographs the program at work: starts it on a virtual screen, types 9999 into the input
+# field, presses "确定" from the keyboard, waits for the digits and saves the window, frame
+# included, as a PNG (default docs/screenshot-linux.png or docs/screenshot-windows.png). The
+# native program runs at the form's design density (its PixelsPerInch, as the Windows
+# photograph has it); the Windows program runs under Wine.
 #
-#   screenshot-windows.sh [OUTPUT.png]
+#   screenshot.sh [linux|windows] [OUTPUT.png]    (linux by default)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
+platform="${1:-linux}"
+case "$platform" in
+  linux|windows) ;;
+  *) echo "usage: screenshot.sh [linux|windows] [OUTPUT.png]" >&2; exit 2 ;;
+esac
 source scripts/lib/on-screen.sh
-output="${1:-docs/screenshot-windows.png}"
-build_for windows CalcPI
+output="${2:-docs/screenshot-$platform.png}"
+build_for "$platform" CalcPI
 mkdir -p "$(dirname "$output")"
 
 photograph() {
-    local output="$1" shots
-    shots="$(mktemp -d)"
-    bash scripts/lib/wine-run.sh build/windows/ui/CalcPI.exe &
+    local platform="$1" output="$2" shots
+    local search=(xdotool search --sync --onlyvisible)
+    if [[ "$platform" == linux ]]; then
+        QT_FONT_DPI="$design_dpi" build/linux/ui/calcpi &
+        search+=(--pid "$!")
+    else
+        bash scripts/lib/wine-run.sh build/windows/ui/CalcPI.exe &
+    fi
     local program=$!
     local window frame
-    window="$(xdotool search --sync --onlyvisible --name "$window_name" | head -1)"
+    window="$("${search[@]}" --name "$window_name" | head -1)"
     frame="$(frame_of "$window")"
     sleep 1
     ask_for_9999 "$window"
 
+    if [[ "$platform" == linux ]]; then
+        sleep 2  # the digits are there when the key returns; this lets them be painted
+        import -window "$frame" "$output"
+        close_window "$window" "$program"
+        echo "saved $output"
+        return
+    fi
+
     # The digits are there once the output area is no longer blank and the picture has held
     # still for two seconds (the window does not repaint while it computes).
+    shots="$(mktemp -d)"
     local previous="" steady=0
     for i in $(seq 120); do
         sleep 1
@@ -46,4 +67,7 @@ photograph() {
     [[ -f "$output" ]] || { echo "the window did not settle: no screenshot" >&2; return 1; }
     echo "saved $output"
 }
-on_virtual_screen photograph "$output"
+# The design density from the form description, for the function run in a shell of its own.
+design_dpi="$(form_value PixelsPerInch)"
+export design_dpi
+on_virtual_screen photograph "$platform" "$output"

@@ -1,7 +1,7 @@
 # Sourced, from the checkout's top folder, by the scripts that build the program and act on its
-# window on a virtual screen (screenshot-*.sh, measure-*.sh): their common start, and what they
-# do to the window as a user would. What they need of the window they read from its form
-# description (form.sh).
+# window on a virtual screen (scripts/docs/screenshot.sh and measure.sh): their common start, and
+# what they do to the window as a user would. What they need of the window they read from its
+# form description (form.sh).
 #
 # build_for PRESET TARGET...        installs what building needs, then builds the TARGETs of PRESET
 # on_virtual_screen FUNCTION ARG... runs FUNCTION ARG... on a virtual screen of its own, with
