@@ -28,18 +28,10 @@ rm -rf "$CALCPI_WINE_ROOT"
 work="$(mktemp -d)"
 trap 'wineserver -w 2>/dev/null || true; rm -rf "$work"' EXIT
 
-failed=0
-check() {  # check WHAT COMMAND...: runs the command, says whether it passed, and counts a failure
-    local what="$1"
-    shift
-    if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failed=1; fi
-}
+source "$repo/scripts/lib/check.sh"
 wine_() { bash "$repo/scripts/lib/wine-run.sh" "$@"; }
 windows_path() { echo "Z:$(tr / '\\' <<<"$1")"; }
 unix_path() { [[ -n "$1" ]] && wine_ winepath -u "$1" | tr -d '\r'; }
-same_text() {  # same_text EXPECTED ACTUAL
-    [[ "$2" == "$1" ]] || { printf 'got: %q\nnot: %q\n' "$2" "$1"; return 1; }
-}
 
 # What the prefix holds, to compare before and after: every file and folder of drive C:, and
 # every registry key and value (Wine keeps the registry as text; the server writes it out when it
