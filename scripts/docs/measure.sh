@@ -9,12 +9,8 @@
 #   measure.sh [linux|windows] [RUNS]    (linux and 7 runs by default)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-platform="${1:-linux}"
-case "$platform" in
-  linux|windows) ;;
-  *) echo "usage: measure.sh [linux|windows] [RUNS]" >&2; exit 2 ;;
-esac
 source scripts/lib/on-screen.sh
+choose_platform "measure.sh [linux|windows] [RUNS]" "${1:-}"
 runs="${2:-7}"
 
 if [[ "$platform" == linux ]]; then

@@ -8,12 +8,8 @@
 #   screenshot.sh [linux|windows] [OUTPUT.png]    (linux by default)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-platform="${1:-linux}"
-case "$platform" in
-  linux|windows) ;;
-  *) echo "usage: screenshot.sh [linux|windows] [OUTPUT.png]" >&2; exit 2 ;;
-esac
 source scripts/lib/on-screen.sh
+choose_platform "screenshot.sh [linux|windows] [OUTPUT.png]" "${1:-}"
 output="${2:-docs/screenshot-$platform.png}"
 build_for "$platform" CalcPI
 mkdir -p "$(dirname "$output")"

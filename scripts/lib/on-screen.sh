@@ -3,6 +3,8 @@
 # what they do to the window as a user would. What they need of the window they read from its
 # form description (form.sh).
 #
+# choose_platform USAGE [ARG]       sets $platform to the one ARG names: linux (the default) or
+#                                   windows; with any other ARG, prints USAGE and exits
 # build_for PRESET TARGET...        installs what building needs, then builds the TARGETs of PRESET
 # on_virtual_screen FUNCTION ARG... runs FUNCTION ARG... on a virtual screen of its own, with
 #                                   the window's name in $window_name and these functions at hand
@@ -11,6 +13,11 @@
 # ask_for_9999 WINDOW               focuses WINDOW, types 9999 and presses "确定" from the keyboard
 # close_window WINDOW PROGRAM       closes WINDOW (Alt+F4) and waits for PROGRAM, a process id
 source scripts/lib/form.sh
+
+choose_platform() {
+    platform="${2:-linux}"
+    [[ "$platform" == linux || "$platform" == windows ]] || { echo "usage: $1" >&2; exit 2; }
+}
 
 build_for() {
     local preset="$1"
