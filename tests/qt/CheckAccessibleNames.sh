@@ -10,7 +10,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 program="$1" check="$2"
 shift 2
 export program here check
-exec bash "$here/../../scripts/with-display.sh" dbus-run-session -- bash -c '
+exec bash "$here/../../scripts/lib/with-display.sh" dbus-run-session -- bash -c '
     /usr/libexec/at-spi-bus-launcher --launch-immediately 2>/dev/null &
     launcher=$!
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" 2>/dev/null &

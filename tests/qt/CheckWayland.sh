@@ -2,7 +2,7 @@
 # The native program on a Wayland compositor of its own (a headless weston), driven from inside
 # (the session driver, LD_PRELOAD): the platform it chooses, its client size at two output scales,
 # maximise and minimise requests as the title bar sends them, a calculation and the close box.
-# Run on an X screen too (scripts/with-display.sh), to see that X11 comes first when a session
+# Run on an X screen too (scripts/lib/with-display.sh), to see that X11 comes first when a session
 # offers both.
 #
 #   CheckWayland.sh PROGRAM SESSION_DRIVER FORM_DESCRIPTION FORM_QUERY

@@ -1,6 +1,6 @@
 // Times the native program's window as a user meets it: from a click on "确定" with 9999 in the
 // input to the digits in the memo, painted and on the X screen. Prints every run and the
-// medians. Not a test: timings never decide a pass or a fail. Run by scripts/measure-linux.sh.
+// medians. Not a test: timings never decide a pass or a fail. Run by scripts/docs/measure.sh linux.
 //
 //   window_timings [RUNS]
 #include <QApplication>

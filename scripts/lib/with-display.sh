@@ -7,7 +7,7 @@
 #
 #   with-display.sh COMMAND [ARGUMENTS...]
 set -euo pipefail
-repo="$(cd "$(dirname "$0")/.." && pwd)"
+repo="$(cd "$(dirname "$0")/../.." && pwd)"
 
 # mktemp makes it private to the user, as the runtime folder must be.
 XDG_RUNTIME_DIR="$(mktemp -d)"

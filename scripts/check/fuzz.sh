@@ -2,7 +2,7 @@
 # Runs each fuzz target for a bounded time (seconds each, default 60) on a corpus kept in the
 # build tree, and prints how many inputs ran clean. Needs the fuzz preset built.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 seconds=${1:-60}
 
 fuzz() {  # name, then libFuzzer options

@@ -6,7 +6,7 @@
 # on different kinds of file system, the zip's members in another order). Also checks that
 # neither build's folder appears in the programs and that CalcPI.exe's header carries no time.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 bash scripts/setup.sh
 export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}"
 # The copy has no git: the installer's GUIDs come from this commit.

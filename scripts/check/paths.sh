@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Runs the digit routine's path check (tests/calc/PathCheck.cpp) natively, expecting the path
+# Runs the digit routine's path check (tests/tools/PathCheck.cpp) natively, expecting the path
 # this CPU's flags call for, and under qemu-user posing as CPUs that lack AVX-512 (Haswell:
 # AVX2 with FMA) and AVX2 (Nehalem: SSE2 only), so that the choice those CPUs make, and its
-# digits, are tested on any machine. Needs the native preset built.
+# digits, are tested on any machine. Needs the portable preset built.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-check=build/native/tests/spigot_path_check
+cd "$(dirname "$0")/../.."
+check=build/portable/tests/spigot_path_check
 
 flags=$(grep -m1 '^flags' /proc/cpuinfo)
 if [[ $flags =~ (^| )avx512f( |$) ]]; then native=avx512

@@ -4,8 +4,8 @@
 # It mounts and chroots, so it runs as root, through sudo for a user who is not (the root and the
 # build made in it, in build/debian13, then belong to root).
 #
-#   check-debian13.sh               build and test
-#   check-debian13.sh COMMAND...    instead, run COMMAND in the root, in /calcpi (bash for a shell)
+#   debian13.sh               build and test
+#   debian13.sh COMMAND...    instead, run COMMAND in the root, in /calcpi (bash for a shell)
 #
 # The root is made once by debootstrap from this machine's Debian mirror (or $DEBIAN_MIRROR) and
 # kept in build/debian13/root with the build in build/debian13/build, so a second run installs
@@ -18,7 +18,7 @@
 # it, however it ends; the tests also run without a network, beside nothing of this machine's
 # (their own /tmp, X displays and buses).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 tree="$PWD"
 cache="$tree/build/debian13"
 root="$cache/root"
@@ -28,7 +28,7 @@ if [[ "${1:-}" != --inside-namespace ]]; then
     as_root=()
     if ((EUID != 0)); then
         command -v sudo >/dev/null ||
-            { echo "check-debian13.sh mounts and chroots: run it as root, or install sudo" >&2; exit 1; }
+            { echo "debian13.sh mounts and chroots: run it as root, or install sudo" >&2; exit 1; }
         as_root=(sudo)
     fi
     bash scripts/setup.sh

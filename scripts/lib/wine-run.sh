@@ -12,8 +12,8 @@
 # own Tahoma, and AR PL UMing standing in for the Song face "宋体".
 set -euo pipefail
 
-repo="$(cd "$(dirname "$0")/.." && pwd)"
-source "$repo/scripts/form.sh"
+repo="$(cd "$(dirname "$0")/../.." && pwd)"
+source "$repo/scripts/lib/form.sh"
 dpi="${CALCPI_DPI:-$(form_value PixelsPerInch)}"
 root="${CALCPI_WINE_ROOT:-$repo/build/windows/wine}"
 export WINEPREFIX="$root/dpi$dpi"

@@ -10,11 +10,11 @@
 #   the Windows zip: it holds the program, the licence and the read-me, and, unpacked, its
 #     CalcPI.exe shows pi to 12 places under Wine on a virtual screen;
 #   the Windows installer: installed, run, installed over and removed under Wine in a prefix of
-#     its own (scripts/check-installer.sh).
+#     its own (scripts/check/installer.sh).
 # The programs carry no test code: drivers from the test builds type "12", press "确定" and print
-# the memo (tests/qt/PackageDriver.cpp preloaded into calcpi, tests/win32/PackageDriver.cpp starting CalcPI.exe).
+# the memo (tests/tools/qt/PackageDriver.cpp preloaded into calcpi, tests/tools/win32/PackageDriver.cpp starting CalcPI.exe).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 bash scripts/setup.sh
 packages=build/packages
 deb="$(echo "$packages"/calcpi_*_amd64.deb)"
@@ -33,21 +33,8 @@ cmake --build --preset windows --target driver CalcPI
 
 unpacked="$(mktemp -d)"
 trap 'rm -rf "$unpacked"' EXIT
-failed=0
-check() {  # check WHAT COMMAND...: runs the command, says whether it passed, and counts a failure
-    local what="$1"
-    shift
-    if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failed=1; fi
-}
+source scripts/lib/check.sh
 quietly() { "$@" >/dev/null; }
-same_text() {  # same_text EXPECTED COMMAND...: the command's standard output is exactly EXPECTED
-    local expected="$1"
-    shift
-    local output
-    output="$("$@"; echo .)" || return 1
-    output="${output%.}"
-    [[ "$output" == "$expected" ]] || { printf 'got: %q\nnot: %q\n' "$output" "$expected"; return 1; }
-}
 
 echo "== $deb"
 check "lintian reports no error" lintian --fail-on error --display-level '>=warning' "$deb"
@@ -58,17 +45,17 @@ check "appstreamcli validate-tree --no-net finds the metainfo's desktop entry an
 check "desktop-file-validate passes the entry" desktop-file-validate "$root/usr/share/applications/calcpi.desktop"
 check "apt would install it with its dependencies" quietly apt-get install --simulate "$(realpath "$deb")"
 # The memo's text for 12 places: a line of two spaces, then the digits.
-check "its calcpi shows pi to 12 places offscreen" same_text $'  \n3.141592653589\n' \
+check "its calcpi shows pi to 12 places offscreen" same_output $'  \n3.141592653589\n' \
     env LD_PRELOAD="$PWD/build/linux/tests/qt/libcalcpi_driver.so" CALCPI_DRIVE_PLACES=12 QT_QPA_PLATFORM=offscreen \
     "$root/usr/bin/calcpi"
 
 echo "== $arm_deb"
 check "lintian reports no error" lintian --fail-on error --display-level '>=warning' "$arm_deb"
-check "it is for arm64" same_text $'arm64\n' dpkg-deb -f "$arm_deb" Architecture
+check "it is for arm64" same_output $'arm64\n' dpkg-deb -f "$arm_deb" Architecture
 # Each package the amd64 one depends on, by name (the versions come from each architecture's
 # symbols files).
 names() { dpkg-deb -f "$1" Depends | tr ',' '\n' | sed 's/ *(.*//; s/^ *//' | sort; }
-check "it depends on the packages the amd64 one does" same_text "$(names "$deb")"$'\n' names "$arm_deb"
+check "it depends on the packages the amd64 one does" same_output "$(names "$deb")"$'\n' names "$arm_deb"
 arm_root="$unpacked/arm64"
 dpkg-deb -x "$arm_deb" "$arm_root"
 sysroot="$PWD/build/arm64-sysroot"
@@ -76,7 +63,7 @@ sysroot="$PWD/build/arm64-sysroot"
 # environment (qemu's own stays the machine's).
 arm64=(qemu-aarch64 -L "$sysroot" -E QT_PLUGIN_PATH="$sysroot/usr/lib/aarch64-linux-gnu/qt6/plugins"
        -E LD_PRELOAD="$PWD/build/aarch64-linux-release/tests/qt/libcalcpi_driver.so")
-check "its calcpi shows pi to 12 places offscreen under qemu-aarch64" same_text $'  \n3.141592653589\n' \
+check "its calcpi shows pi to 12 places offscreen under qemu-aarch64" same_output $'  \n3.141592653589\n' \
     "${arm64[@]}" -E CALCPI_DRIVE_PLACES=12 -E QT_QPA_PLATFORM=offscreen "$arm_root/usr/bin/calcpi"
 # Pi to 9999 places, cut off, from Machin's formula in Python's integers, with ten guard digits.
 pi_9999="$(python3 -c '
@@ -95,20 +82,20 @@ digits = str((16 * arctan_inverse(5, one) - 4 * arctan_inverse(239, one)) // 10 
 print(digits[0] + "." + digits[1:10000])
 ')"
 check "its calcpi shows pi to 9999 places in its window on a virtual screen under qemu-aarch64" \
-    same_text $'  \n'"$pi_9999"$'\n' \
-    bash scripts/with-display.sh "${arm64[@]}" -E CALCPI_DRIVE_PLACES=9999 -E QT_QPA_PLATFORM=xcb "$arm_root/usr/bin/calcpi"
+    same_output $'  \n'"$pi_9999"$'\n' \
+    bash scripts/lib/with-display.sh "${arm64[@]}" -E CALCPI_DRIVE_PLACES=9999 -E QT_QPA_PLATFORM=xcb "$arm_root/usr/bin/calcpi"
 
 echo "== $zip"
 folder="$(basename "$zip" .zip)"
 printf -v contents '%s\n' "$folder/CalcPI.exe" "$folder/LICENSE.txt" "$folder/ReadMe.txt"
-check "it holds CalcPI.exe, LICENSE.txt and ReadMe.txt in $folder/" same_text "$contents" \
+check "it holds CalcPI.exe, LICENSE.txt and ReadMe.txt in $folder/" same_output "$contents" \
     bash -c 'zipinfo -1 "$0" | sort' "$zip"
 unzip -q "$zip" -d "$unpacked/zip"
 exe="Z:$(tr / '\\' <<<"$unpacked/zip/$folder/CalcPI.exe")"
-check "its CalcPI.exe shows pi to 12 places under Wine" same_text $'  \r\n3.141592653589\r\n' \
-    bash scripts/with-display.sh bash scripts/wine-run.sh build/windows/tests/win32/driver.exe "$exe" 12
+check "its CalcPI.exe shows pi to 12 places under Wine" same_output $'  \r\n3.141592653589\r\n' \
+    bash scripts/lib/with-display.sh bash scripts/lib/wine-run.sh build/windows/tests/win32/driver.exe "$exe" 12
 
-check "the installer installs, runs and removes cleanly under Wine (scripts/check-installer.sh)" \
-    bash scripts/with-display.sh bash scripts/check-installer.sh "$msi" "$unpacked/zip/$folder"
+check "the installer installs, runs and removes cleanly under Wine (scripts/check/installer.sh)" \
+    bash scripts/lib/with-display.sh bash scripts/check/installer.sh "$msi" "$unpacked/zip/$folder"
 
 exit "$failed"

@@ -1,8 +1,10 @@
 # Sourced, from the checkout's top folder, by the scripts that build the program and act on its
-# window on a virtual screen (screenshot-*.sh, measure-*.sh): their common start, and what they
-# do to the window as a user would. What they need of the window they read from its form
-# description (form.sh).
+# window on a virtual screen (scripts/docs/screenshot.sh and measure.sh): their common start, and
+# what they do to the window as a user would. What they need of the window they read from its
+# form description (form.sh).
 #
+# choose_platform USAGE [ARG]       sets $platform to the one ARG names: linux (the default) or
+#                                   windows; with any other ARG, prints USAGE and exits
 # build_for PRESET TARGET...        installs what building needs, then builds the TARGETs of PRESET
 # on_virtual_screen FUNCTION ARG... runs FUNCTION ARG... on a virtual screen of its own, with
 #                                   the window's name in $window_name and these functions at hand
@@ -10,7 +12,12 @@
 #                                   window below the root that holds it
 # ask_for_9999 WINDOW               focuses WINDOW, types 9999 and presses "确定" from the keyboard
 # close_window WINDOW PROGRAM       closes WINDOW (Alt+F4) and waits for PROGRAM, a process id
-source scripts/form.sh
+source scripts/lib/form.sh
+
+choose_platform() {
+    platform="${2:-linux}"
+    [[ "$platform" == linux || "$platform" == windows ]] || { echo "usage: $1" >&2; exit 2; }
+}
 
 build_for() {
     local preset="$1"
@@ -24,7 +31,7 @@ on_virtual_screen() {
     window_name="$(form_caption_pattern)"
     export window_name
     export -f "$1" frame_of ask_for_9999 close_window
-    bash scripts/with-display.sh bash -c '"$@"' bash "$@"
+    bash scripts/lib/with-display.sh bash -c '"$@"' bash "$@"
 }
 
 frame_of() {

@@ -13,7 +13,7 @@
 # -lFOLDER/usr/lib/aarch64-linux-gnu) names the arm64 packages the program needs. The folder
 # stays where it was made.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 root="$(realpath -m "${1:-build/arm64-sysroot}")"
 
 # Qt's headers, libraries and CMake files; its X11 platform for a virtual screen; the C and C++

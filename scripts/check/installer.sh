@@ -11,10 +11,10 @@
 #   the entry's uninstall command (msiexec /x, quiet) leaves the prefix's files and registry as
 #     they were before the first install.
 #
-#   check-installer.sh INSTALLER.msi UNPACKED-ZIP-FOLDER
-# Run by scripts/check-packages.sh, after the test build (build/windows) made the driver.
+#   installer.sh INSTALLER.msi UNPACKED-ZIP-FOLDER
+# Run by scripts/check/packages.sh, after the test build (build/windows) made the driver.
 set -euo pipefail
-repo="$(cd "$(dirname "$0")/.." && pwd)"
+repo="$(cd "$(dirname "$0")/../.." && pwd)"
 msi="$(realpath "$1")"
 zipped="$(realpath "$2")"
 driver="$repo/build/windows/tests/win32/driver.exe"
@@ -22,24 +22,16 @@ settings="$repo/build/windows-release/MsiSettings.cmake"
 icon_file="$repo/build/windows-release/res/windows/MAINICON.ico"
 
 export CALCPI_WINE_ROOT="$repo/build/windows/wine-installer"
-source "$repo/scripts/form.sh"
-export WINEPREFIX="$CALCPI_WINE_ROOT/dpi$(form_value PixelsPerInch)"  # as scripts/wine-run.sh names it
+source "$repo/scripts/lib/form.sh"
+export WINEPREFIX="$CALCPI_WINE_ROOT/dpi$(form_value PixelsPerInch)"  # as scripts/lib/wine-run.sh names it
 rm -rf "$CALCPI_WINE_ROOT"
 work="$(mktemp -d)"
 trap 'wineserver -w 2>/dev/null || true; rm -rf "$work"' EXIT
 
-failed=0
-check() {  # check WHAT COMMAND...: runs the command, says whether it passed, and counts a failure
-    local what="$1"
-    shift
-    if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failed=1; fi
-}
-wine_() { bash "$repo/scripts/wine-run.sh" "$@"; }
+source "$repo/scripts/lib/check.sh"
+wine_() { bash "$repo/scripts/lib/wine-run.sh" "$@"; }
 windows_path() { echo "Z:$(tr / '\\' <<<"$1")"; }
 unix_path() { [[ -n "$1" ]] && wine_ winepath -u "$1" | tr -d '\r'; }
-same_text() {  # same_text EXPECTED ACTUAL
-    [[ "$2" == "$1" ]] || { printf 'got: %q\nnot: %q\n' "$2" "$1"; return 1; }
-}
 
 # What the prefix holds, to compare before and after: every file and folder of drive C:, and
 # every registry key and value (Wine keeps the registry as text; the server writes it out when it
