@@ -1,4 +1,5 @@
 // The Qt controls: widgets on the form's window.
+#include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QLabel>
@@ -172,16 +173,26 @@ private:
     SingleLine* filter_;
 };
 
-// A push button that is never a default button, so Enter elsewhere on the form does not press it.
-class Button final : public Control, public backend::Button {
+// A control that is one of Qt's buttons (a push button, a check box): its clicks reach the
+// function it was made with, and its caption is the button's text.
+class Clickable : public Control {
 public:
-    Button(QWidget* parent, std::function<void()> clicked)
-        : Control(parent, MakeButton(), QPalette::Button, QPalette::ButtonText) {
-        QObject::connect(Native(), &QPushButton::clicked, [clicked = std::move(clicked)] { clicked(); });
+    Clickable(QWidget* parent, QAbstractButton* button, std::function<void()> clicked)
+        : Control(parent, button, QPalette::Button, QPalette::ButtonText) {
+        QObject::connect(button, &QAbstractButton::clicked, [clicked = std::move(clicked)] { clicked(); });
     }
 
     String Text() const override { return FromQString(Native()->text()); }
     void SetText(const String& text) override { Native()->setText(ToQString(text)); }
+
+protected:
+    QAbstractButton* Native() const { return static_cast<QAbstractButton*>(Widget()); }
+};
+
+// A push button that is never a default button, so Enter elsewhere on the form does not press it.
+class Button final : public Clickable, public backend::Button {
+public:
+    Button(QWidget* parent, std::function<void()> clicked) : Clickable(parent, MakeButton(), std::move(clicked)) {}
 
 private:
     static QPushButton* MakeButton() {
@@ -190,7 +201,6 @@ private:
         button->setDefault(false);
         return button;
     }
-    QPushButton* Native() const { return static_cast<QPushButton*>(Widget()); }
 };
 
 // What assistive technology sees of a memo: its text to read, with the caret and the selection to

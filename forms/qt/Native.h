@@ -1,4 +1,13 @@
 #pragma once
+// The Qt 6 Widgets backend: what it implements of forms/backend/Backend.h, and where.
+//   Platform        Platform.cpp  a QApplication of the layer's own, its event loop, the
+//                                 program's resources (Qt resources under forms/), message boxes
+//   Window          Window.cpp    a form's top-level widget
+//   Label, Edit,    Controls.cpp  QLabel, QLineEdit, QPushButton, QPlainTextEdit on the form's
+//   Button, Memo                  widget, and the Window's makers of them
+//   ThePlatform()   Platform.cpp
+//   Placement       Window.cpp    the screens' available areas for forms/backend/Placement.h
+//
 // What the Qt backend's sources share: texts between the layer's String and QString, fonts and
 // colours (Native.cpp), and the backend's controls and form window. The native widgets behind
 // the layer's forms and controls, for tests that drive and read them: Widgets.h.
@@ -10,7 +19,7 @@
 #include <functional>
 #include <memory>
 
-#include "forms/Backend.h"
+#include "forms/backend/Backend.h"
 
 class QFont;
 
@@ -93,7 +102,7 @@ protected:
 private:
     // Centres the window, frame included, on the desktop, kept where it can be reached.
     void Centre();
-    // Where the frame goes so that it can be reached (forms/Placement.h), on Qt's screens.
+    // Where the frame goes so that it can be reached (forms/backend/Placement.h), on Qt's screens.
     static QRect OnScreen(const QRect& frame, int titleHeight);
     // Centres again with the frame the window manager has set, each time that frame changes
     // while the window is watched after being shown.

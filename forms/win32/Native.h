@@ -1,4 +1,13 @@
 #pragma once
+// The Win32 backend: what it implements of forms/backend/Backend.h, and where.
+//   Platform        Platform.cpp  the message loop, the program's resources (RCDATA form
+//                                 descriptions), the screen, message boxes
+//   Window          Window.cpp    a form's top-level window; routes its controls' notifications
+//   Label, Edit,    Controls.cpp  child windows of the system's classes (STATIC, EDIT, BUTTON),
+//   Button, Memo                  and the Window's makers of them
+//   ThePlatform()   Platform.cpp
+//   Placement       Window.cpp    the monitors' work areas for forms/backend/Placement.h
+//
 // What the Win32 backend's sources share: handles owned through RAII, text between the
 // layer's UTF-16 strings and Win32's wide strings, colours and fonts (Native.cpp), and the
 // backend's controls and form window. The native windows behind the layer's forms and controls,
@@ -10,7 +19,7 @@
 #include <string>
 #include <type_traits>
 
-#include "forms/Backend.h"
+#include "forms/backend/Backend.h"
 
 namespace forms::win32 {
 
