@@ -65,22 +65,8 @@ arm64=(qemu-aarch64 -L "$sysroot" -E QT_PLUGIN_PATH="$sysroot/usr/lib/aarch64-li
        -E LD_PRELOAD="$PWD/build/aarch64-linux-release/tests/qt/libcalcpi_driver.so")
 check "its calcpi shows pi to 12 places offscreen under qemu-aarch64" same_output $'  \n3.141592653589\n' \
     "${arm64[@]}" -E CALCPI_DRIVE_PLACES=12 -E QT_QPA_PLATFORM=offscreen "$arm_root/usr/bin/calcpi"
-# Pi to 9999 places, cut off, from Machin's formula in Python's integers, with ten guard digits.
-pi_9999="$(python3 -c '
-import sys
-sys.set_int_max_str_digits(0)
-def arctan_inverse(x, one):  # one * atan(1/x)
-    total = term = one // x
-    k, sign = 1, -1
-    while term:
-        term //= x * x
-        total += sign * (term // (2 * k + 1))
-        k, sign = k + 1, -sign
-    return total
-one = 10 ** 10009
-digits = str((16 * arctan_inverse(5, one) - 4 * arctan_inverse(239, one)) // 10 ** 10)
-print(digits[0] + "." + digits[1:10000])
-')"
+# Pi to 9999 places, computed another way than the program does.
+pi_9999="$(python3 scripts/lib/machin-pi.py 9999)"
 check "its calcpi shows pi to 9999 places in its window on a virtual screen under qemu-aarch64" \
     same_output $'  \n'"$pi_9999"$'\n' \
     bash scripts/lib/with-display.sh "${arm64[@]}" -E CALCPI_DRIVE_PLACES=9999 -E QT_QPA_PLATFORM=xcb "$arm_root/usr/bin/calcpi"

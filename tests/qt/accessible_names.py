@@ -40,24 +40,34 @@ def designed_objects(form_query, path):
     return objects
 
 
-def announced(application_name):
-    """(role, name) of every object the application shows, once it is on the bus."""
+def find_application(name):
+    """The running application of that name, once it is on the bus."""
     deadline = time.time() + 30
     while time.time() < deadline:
         for application in pyatspi.Registry.getDesktop(0):
-            if application is not None and application.name == application_name:
+            if application is not None and application.name == name:
                 time.sleep(1)  # let the window finish appearing
-                seen = []
-                def walk(node):
-                    for child in node:
-                        if child is not None:
-                            seen.append((child.getRole(), child.name))
-                            walk(child)
-                walk(application)
-                if seen:
-                    return seen
+                return application
         time.sleep(0.5)
-    sys.exit(f"{application_name} did not appear on the accessibility bus")
+    sys.exit(f"{name} did not appear on the accessibility bus")
+
+
+def descendants(node):
+    for child in node:
+        if child is not None:
+            yield child
+            yield from descendants(child)
+
+
+def announced(application_name):
+    """(role, name) of every object the application shows, once it shows any."""
+    deadline = time.time() + 30
+    while time.time() < deadline:
+        seen = [(o.getRole(), o.name) for o in descendants(find_application(application_name))]
+        if seen:
+            return seen
+        time.sleep(0.5)
+    sys.exit(f"{application_name} showed nothing on the accessibility bus")
 
 
 def main(application_name, form_path, form_query):
