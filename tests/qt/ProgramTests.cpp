@@ -464,6 +464,7 @@ TEST(ProgramTest, AnAbsurdlyLowDensityStillMakesTheWindow) {
         EXPECT_TRUE(Shell("wmctrl -i -c " + program.WindowId()));
         EXPECT_EQ(program.ExitCode(), std::optional<int>(0));
     }
+}
 
 // The frame on the screen, in device pixels: left, top, width, height, from the client's place and
 // the frame's extents the window manager publishes; empty when not measured.
