@@ -47,9 +47,12 @@ void Drive() {
     // What Qt's own title bar does on a click of its maximise box, then of its minimise box.
     const QSize shown = window->size();
     handle->setWindowStates(handle->windowStates() ^ Qt::WindowMaximized);
-    // The compositor's answers take a while: until the window is back at its size, or 5 s.
+    // The compositor's answers take a while: until the window is back at its size and out of the
+    // state, or 5 s. (On a busy machine the size may come back a moment before the state goes.)
     Settle(500);
-    for (int waited = 0; waited < 5000 && window->size() != shown; waited += 100) Settle(100);
+    for (int waited = 0; waited < 5000 && (window->size() != shown || handle->windowStates() != Qt::WindowNoState);
+         waited += 100)
+        Settle(100);
     std::printf("maximise %d %d %d\n", window->width(), window->height(), int(handle->windowStates()));
     std::fflush(stdout);
     handle->setWindowState(Qt::WindowMinimized);
