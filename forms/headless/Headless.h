@@ -1,6 +1,6 @@
 #pragma once
-// The headless backend: all of forms/backend/Backend.h (Platform, Window, Label, Edit, Button,
-// Memo, ThePlatform()) in this header and Headless.cpp.
+// The headless backend: all of forms/backend/Backend.h in this header and Headless.cpp, which
+// holds the makers of controls.
 //
 // A backend of the layer for tests alone: no display, every window and control a record in
 // memory that tests read back and drive. It lets the portable classes (the loader, scaling,
@@ -114,12 +114,6 @@ public:
     void Hide() override { visible = false; }
     backend::Control* FocusedControl() const override { return focus; }
     void SetTabOrder(const std::vector<backend::Control*>& order) override { tabOrder = order; }
-    std::unique_ptr<backend::Label> NewLabel() override { return std::make_unique<Label>(*this); }
-    std::unique_ptr<backend::Edit> NewEdit() override { return std::make_unique<Edit>(*this); }
-    std::unique_ptr<backend::Button> NewButton(std::function<void()> clicked) override {
-        return std::make_unique<Button>(*this, std::move(clicked));
-    }
-    std::unique_ptr<backend::Memo> NewMemo() override { return std::make_unique<Memo>(*this); }
 
     // What the user does to the window, as the platform reports it.
     void PressTab(bool forward) { events_.TabPressed(forward); }
