@@ -68,14 +68,22 @@ public:
     bool allSelected = false;  // the whole text selected, as when the focus came by the keyboard
 };
 
-class Button final : public Control, public backend::Button {
+// A control that clicks (a button, a check box): tests click any of them through this base, and
+// a kind that needs no record of its own beyond its interface is declared in Headless.cpp alone.
+class Clickable : public Control {
 public:
-    Button(Window& parent, std::function<void()> clicked) : Control(parent), clicked_(std::move(clicked)) {}
-    // A click, as the platform reports one.
-    void Click() const { clicked_(); }
+    Clickable(Window& parent, std::function<void()> clicked) : Control(parent), clicked_(std::move(clicked)) {}
+    // A click, as the platform reports one: what the platform's own control does on a click
+    // (a check box toggles itself) is done first.
+    virtual void Click() { clicked_(); }
 
 private:
     std::function<void()> clicked_;
+};
+
+class Button final : public Clickable, public backend::Button {
+public:
+    using Clickable::Clickable;
 };
 
 class Memo final : public Control, public backend::Memo {
