@@ -8,7 +8,7 @@ namespace forms {
 [[maybe_unused]] static const bool registered = RegisterControlClass(&TButton::ClassInfo);
 
 TButton::TButton(TControlParent& parent)
-    : TControl(parent, parent.Native().NewButton([this] { Guarded([this] { Click(); }); }), parent.Color()) {}
+    : TControl(parent, backend::NewButton(parent.Native(), [this] { Guarded([this] { Click(); }); }), parent.Color()) {}
 
 const TClassInfo& TButton::ClassInfo() {
     static const TClassInfo info{

@@ -8,7 +8,7 @@ namespace forms {
 // Known to the loader by its name in a description.
 [[maybe_unused]] static const bool registered = RegisterControlClass(&TEdit::ClassInfo);
 
-TEdit::TEdit(TControlParent& parent) : TControl(parent, parent.Native().NewEdit(), TColor::clWindow) {}
+TEdit::TEdit(TControlParent& parent) : TControl(parent, backend::NewEdit(parent.Native()), TColor::clWindow) {}
 
 const TClassInfo& TEdit::ClassInfo() {
     static const TClassInfo info{

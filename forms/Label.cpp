@@ -7,7 +7,7 @@ namespace forms {
 // Known to the loader by its name in a description.
 [[maybe_unused]] static const bool registered = RegisterControlClass(&TLabel::ClassInfo);
 
-TLabel::TLabel(TControlParent& parent) : TControl(parent, parent.Native().NewLabel(), parent.Color()) {}
+TLabel::TLabel(TControlParent& parent) : TControl(parent, backend::NewLabel(parent.Native()), parent.Color()) {}
 
 const TClassInfo& TLabel::ClassInfo() {
     static const TClassInfo info{

@@ -50,7 +50,7 @@ private:
 };
 
 TMemo::TMemo(TControlParent& parent)
-    : TControl(parent, parent.Native().NewMemo(), TColor::clWindow),
+    : TControl(parent, backend::NewMemo(parent.Native()), TColor::clWindow),
       lines_(std::make_unique<MemoLines>(NativeAs<backend::Memo>())) {
     NativeAs<backend::Memo>().SetScrollBars(scrollBars_);
 }

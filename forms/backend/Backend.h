@@ -2,8 +2,13 @@
 // What a platform must provide for the layer: this header is the whole of it. The portable
 // classes (TApplication, TForm, TControl and the controls) hold every behaviour and reach the
 // platform only through the interfaces below. A backend derives a class from each and returns
-// them from its Platform; one it does not finish stays abstract, and the compiler says so where
-// the backend makes one.
+// them from its Platform and from the makers of controls; one it does not finish stays
+// abstract, and the compiler says so where the backend makes one.
+//
+// Each kind of control has its maker declared here, beside its interface, as a free function
+// that each backend defines in its controls file; a backend that lacks one fails to link, naming
+// the maker. A new kind thus changes this header and each backend's controls file, and no
+// backend's own headers.
 //
 // Lengths are pixels of the screen; positions are within the form's client area. No failure
 // may unwind through a backend's event handling: the callbacks it is given (WindowEvents, a
@@ -23,6 +28,8 @@
 namespace forms::backend {
 
 using rtl::String;
+
+class Window;
 
 struct Bounds {
     int left = 0;
@@ -63,15 +70,19 @@ public:
     // label's caption. nullptr for none.
     virtual void SetFocusControl(Control* control) = 0;
 };
+std::unique_ptr<Label> NewLabel(Window& parent);
 
 class Edit : public virtual Control {
 public:
     // The most characters the field admits, typed or pasted; 0 for the platform's own limit.
     virtual void SetMaxLength(int maxLength) = 0;
 };
+std::unique_ptr<Edit> NewEdit(Window& parent);
 
-// Its clicks reach the function given when it was made. Never a default or cancel button.
+// Never a default or cancel button.
 class Button : public virtual Control {};
+// Its clicks reach `clicked`.
+std::unique_ptr<Button> NewButton(Window& parent, std::function<void()> clicked);
 
 // Multi-line text whose lines wrap at its width, unless it scrolls horizontally.
 class Memo : public virtual Control {
@@ -84,6 +95,7 @@ public:
     virtual void SetReadOnly(bool readOnly) = 0;
     virtual void SetScrollBars(TScrollStyle scrollBars) = 0;
 };
+std::unique_ptr<Memo> NewMemo(Window& parent);
 
 // What a form's window tells its form.
 class WindowEvents {
@@ -102,7 +114,7 @@ protected:
     ~WindowEvents() = default;
 };
 
-// A form's top-level window, and the maker of its controls.
+// A form's top-level window: the parent of its controls, made by the makers above.
 class Window {
 public:
     virtual ~Window() = default;
@@ -129,11 +141,6 @@ public:
     virtual Control* FocusedControl() const = 0;
     // The focusable controls in the order Tab visits them, for platforms that keep one.
     virtual void SetTabOrder(const std::vector<Control*>& order) = 0;
-
-    virtual std::unique_ptr<Label> NewLabel() = 0;
-    virtual std::unique_ptr<Edit> NewEdit() = 0;
-    virtual std::unique_ptr<Button> NewButton(std::function<void()> clicked) = 0;
-    virtual std::unique_ptr<Memo> NewMemo() = 0;
 };
 
 // The platform itself: start and end, the program's stored form descriptions, the

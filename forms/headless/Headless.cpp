@@ -43,4 +43,14 @@ namespace forms::backend {
 
 Platform& ThePlatform() { return headless::ThePlatform(); }
 
+// The makers of controls the layer asks for, one per kind.
+static headless::Window& Parent(Window& parent) { return dynamic_cast<headless::Window&>(parent); }
+
+std::unique_ptr<Label> NewLabel(Window& parent) { return std::make_unique<headless::Label>(Parent(parent)); }
+std::unique_ptr<Edit> NewEdit(Window& parent) { return std::make_unique<headless::Edit>(Parent(parent)); }
+std::unique_ptr<Button> NewButton(Window& parent, std::function<void()> clicked) {
+    return std::make_unique<headless::Button>(Parent(parent), std::move(clicked));
+}
+std::unique_ptr<Memo> NewMemo(Window& parent) { return std::make_unique<headless::Memo>(Parent(parent)); }
+
 }  // namespace forms::backend

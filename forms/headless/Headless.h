@@ -1,6 +1,6 @@
 #pragma once
-// The headless backend: all of forms/backend/Backend.h (Platform, Window, Label, Edit, Button,
-// Memo, ThePlatform()) in this header and Headless.cpp.
+// The headless backend: all of forms/backend/Backend.h in this header and Headless.cpp, which
+// holds the makers of controls.
 //
 // A backend of the layer for tests alone: no display, every window and control a record in
 // memory that tests read back and drive. It lets the portable classes (the loader, scaling,
@@ -68,14 +68,22 @@ public:
     bool allSelected = false;  // the whole text selected, as when the focus came by the keyboard
 };
 
-class Button final : public Control, public backend::Button {
+// A control that clicks (a button, a check box): tests click any of them through this base, and
+// a kind that needs no record of its own beyond its interface is declared in Headless.cpp alone.
+class Clickable : public Control {
 public:
-    Button(Window& parent, std::function<void()> clicked) : Control(parent), clicked_(std::move(clicked)) {}
-    // A click, as the platform reports one.
-    void Click() const { clicked_(); }
+    Clickable(Window& parent, std::function<void()> clicked) : Control(parent), clicked_(std::move(clicked)) {}
+    // A click, as the platform reports one: what the platform's own control does on a click
+    // (a check box toggles itself) is done first.
+    virtual void Click() { clicked_(); }
 
 private:
     std::function<void()> clicked_;
+};
+
+class Button final : public Clickable, public backend::Button {
+public:
+    using Clickable::Clickable;
 };
 
 class Memo final : public Control, public backend::Memo {
@@ -114,12 +122,6 @@ public:
     void Hide() override { visible = false; }
     backend::Control* FocusedControl() const override { return focus; }
     void SetTabOrder(const std::vector<backend::Control*>& order) override { tabOrder = order; }
-    std::unique_ptr<backend::Label> NewLabel() override { return std::make_unique<Label>(*this); }
-    std::unique_ptr<backend::Edit> NewEdit() override { return std::make_unique<Edit>(*this); }
-    std::unique_ptr<backend::Button> NewButton(std::function<void()> clicked) override {
-        return std::make_unique<Button>(*this, std::move(clicked));
-    }
-    std::unique_ptr<backend::Memo> NewMemo() override { return std::make_unique<Memo>(*this); }
 
     // What the user does to the window, as the platform reports it.
     void PressTab(bool forward) { events_.TabPressed(forward); }

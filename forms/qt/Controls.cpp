@@ -394,13 +394,21 @@ private:
 
 }  // namespace
 
-std::unique_ptr<backend::Label> Window::NewLabel() { return std::make_unique<Label>(this); }
-std::unique_ptr<backend::Edit> Window::NewEdit() { return std::make_unique<Edit>(this); }
-std::unique_ptr<backend::Button> Window::NewButton(std::function<void()> clicked) {
-    return std::make_unique<Button>(this, std::move(clicked));
-}
-std::unique_ptr<backend::Memo> Window::NewMemo() { return std::make_unique<Memo>(this); }
-
 QWidget* WidgetOf(const TControl& control) { return dynamic_cast<const Control&>(control.Native()).Widget(); }
 
 }  // namespace forms::qt
+
+// The makers of controls the layer asks for, one per kind: each control's widget is a child of
+// its form's widget.
+namespace forms::backend {
+
+static QWidget* Parent(Window& parent) { return &dynamic_cast<qt::Window&>(parent); }
+
+std::unique_ptr<Label> NewLabel(Window& parent) { return std::make_unique<qt::Label>(Parent(parent)); }
+std::unique_ptr<Edit> NewEdit(Window& parent) { return std::make_unique<qt::Edit>(Parent(parent)); }
+std::unique_ptr<Button> NewButton(Window& parent, std::function<void()> clicked) {
+    return std::make_unique<qt::Button>(Parent(parent), std::move(clicked));
+}
+std::unique_ptr<Memo> NewMemo(Window& parent) { return std::make_unique<qt::Memo>(Parent(parent)); }
+
+}  // namespace forms::backend

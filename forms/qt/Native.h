@@ -3,8 +3,8 @@
 //   Platform        Platform.cpp  a QApplication of the layer's own, its event loop, the
 //                                 program's resources (Qt resources under forms/), message boxes
 //   Window          Window.cpp    a form's top-level widget
-//   Label, Edit,    Controls.cpp  QLabel, QLineEdit, QPushButton, QPlainTextEdit on the form's
-//   Button, Memo                  widget, and the Window's makers of them
+//   the controls    Controls.cpp  Qt's widgets (QLabel, QLineEdit, QPushButton, ...) on the
+//   and makers                    form's widget, one class per kind, each with its maker
 //   ThePlatform()   Platform.cpp
 //   Placement       Window.cpp    the screens' available areas for forms/backend/Placement.h
 //
@@ -87,11 +87,6 @@ public:
     void Hide() override { hide(); }
     backend::Control* FocusedControl() const override;
     void SetTabOrder(const std::vector<backend::Control*>& order) override;
-    // The makers of controls: in Controls.cpp, beside the controls they make.
-    std::unique_ptr<backend::Label> NewLabel() override;
-    std::unique_ptr<backend::Edit> NewEdit() override;
-    std::unique_ptr<backend::Button> NewButton(std::function<void()> clicked) override;
-    std::unique_ptr<backend::Memo> NewMemo() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -286,13 +286,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<backend::Label> Window::NewLabel() { return std::make_unique<Label>(*this); }
-std::unique_ptr<backend::Edit> Window::NewEdit() { return std::make_unique<Edit>(*this); }
-std::unique_ptr<backend::Button> Window::NewButton(std::function<void()> clicked) {
-    return std::make_unique<Button>(*this, std::move(clicked));
-}
-std::unique_ptr<backend::Memo> Window::NewMemo() { return std::make_unique<Memo>(*this); }
-
 // Clicks reach the control through the form's window, whichever kind of BUTTON it is.
 void Clicked(HWND button) {
     if (auto* target = dynamic_cast<const Clickable*>(ControlOf(button))) target->Clicked();
@@ -301,3 +294,17 @@ void Clicked(HWND button) {
 HWND HandleOf(const TControl& control) { return dynamic_cast<const Control&>(control.Native()).Handle(); }
 
 }  // namespace forms::win32
+
+// The makers of controls the layer asks for, one per kind.
+namespace forms::backend {
+
+static win32::Window& Parent(Window& parent) { return dynamic_cast<win32::Window&>(parent); }
+
+std::unique_ptr<Label> NewLabel(Window& parent) { return std::make_unique<win32::Label>(Parent(parent)); }
+std::unique_ptr<Edit> NewEdit(Window& parent) { return std::make_unique<win32::Edit>(Parent(parent)); }
+std::unique_ptr<Button> NewButton(Window& parent, std::function<void()> clicked) {
+    return std::make_unique<win32::Button>(Parent(parent), std::move(clicked));
+}
+std::unique_ptr<Memo> NewMemo(Window& parent) { return std::make_unique<win32::Memo>(Parent(parent)); }
+
+}  // namespace forms::backend

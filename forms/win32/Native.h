@@ -3,8 +3,8 @@
 //   Platform        Platform.cpp  the message loop, the program's resources (RCDATA form
 //                                 descriptions), the screen, message boxes
 //   Window          Window.cpp    a form's top-level window; routes its controls' notifications
-//   Label, Edit,    Controls.cpp  child windows of the system's classes (STATIC, EDIT, BUTTON),
-//   Button, Memo                  and the Window's makers of them
+//   the controls    Controls.cpp  child windows of the system's classes (STATIC, EDIT, BUTTON),
+//   and makers                    one class per kind, each with its maker
 //   ThePlatform()   Platform.cpp
 //   Placement       Window.cpp    the monitors' work areas for forms/backend/Placement.h
 //
@@ -135,11 +135,6 @@ public:
     void Hide() override;
     backend::Control* FocusedControl() const override;
     void SetTabOrder(const std::vector<backend::Control*>&) override {}  // Tab goes through the form
-    // The makers of controls: in Controls.cpp, beside the controls they make.
-    std::unique_ptr<backend::Label> NewLabel() override;
-    std::unique_ptr<backend::Edit> NewEdit() override;
-    std::unique_ptr<backend::Button> NewButton(std::function<void()> clicked) override;
-    std::unique_ptr<backend::Memo> NewMemo() override;
 
 private:
     backend::WindowEvents& events_;
