@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "forms/FormDescription.h"
+#include "forms/description/FormDescription.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
-# The downloads, made by CPack from the install rules: a Debian package of the native program
-# (its rules in res/linux/) and a zip of the Windows program (its rules below, its read-me in
-# res/windows/); beside the zip, the Windows installer (cmake/Msi.cmake, res/windows/CalcPI.wxs).
+# The downloads, made by CPack from the install rules: the program's own beside it in ui/, a
+# Debian package of the native program (the rest of its rules in res/linux/) and a zip of the
+# Windows program (the rest of its rules below, its read-me in res/windows/); beside the zip,
+# the Windows installer (cmake/Msi.cmake, res/windows/CalcPI.wxs).
 # `cmake --build <build dir> --target packages` builds what they hold and puts them in
 # <build dir>/packages; scripts/package.sh does it for both.
 if(NOT WIN32 AND NOT CALCPI_QT)
@@ -26,7 +27,6 @@ if(WIN32)
   target_link_options(CalcPI PRIVATE -s)
   configure_file(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
   configure_file(${PROJECT_SOURCE_DIR}/res/windows/ReadMe.txt ReadMe.txt @ONLY NEWLINE_STYLE CRLF)
-  install(TARGETS CalcPI RUNTIME DESTINATION .)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt ${CMAKE_CURRENT_BINARY_DIR}/ReadMe.txt DESTINATION .)
 else()
   set(CPACK_GENERATOR DEB)

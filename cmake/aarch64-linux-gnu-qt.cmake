@@ -1,12 +1,12 @@
 # Cross-compiles the native program for 64-bit ARM Linux: the aarch64 cross toolchain
 # (aarch64-linux-gnu.cmake) against Debian's arm64 Qt 6 and C library, unpacked in a folder of
-# their own (scripts/arm64-sysroot.sh makes it; CALCPI_ARM64_SYSROOT names it). Qt's tools that
+# their own (scripts/lib/arm64-sysroot.sh makes it; CALCPI_ARM64_SYSROOT names it). Qt's tools that
 # run while building (moc, rcc, uic) are the machine's own, of the same Qt version; programs
 # built here that the build runs, and the tests, run under qemu-user in that folder.
 include(${CMAKE_CURRENT_LIST_DIR}/aarch64-linux-gnu.cmake)
 
 if(NOT CALCPI_ARM64_SYSROOT OR NOT EXISTS ${CALCPI_ARM64_SYSROOT}/usr/lib/aarch64-linux-gnu/cmake/Qt6)
-  message(FATAL_ERROR "No arm64 Qt in CALCPI_ARM64_SYSROOT (${CALCPI_ARM64_SYSROOT}): run scripts/arm64-sysroot.sh")
+  message(FATAL_ERROR "No arm64 Qt in CALCPI_ARM64_SYSROOT (${CALCPI_ARM64_SYSROOT}): run scripts/lib/arm64-sysroot.sh")
 endif()
 # The compiler checks CMake runs in projects of their own see it too.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CALCPI_ARM64_SYSROOT)

@@ -5,6 +5,9 @@
 #include <new>
 #include <stdexcept>
 
+#include "forms/Events.h"
+#include "forms/Form.h"
+
 namespace forms {
 
 namespace {
@@ -102,6 +105,12 @@ void TApplication::ProcessMessages() { backend::ThePlatform().ProcessMessages();
 void TApplication::Terminate() {
     terminated_ = true;
     backend::ThePlatform().Quit();
+}
+
+void HandleEventFailure(std::exception_ptr failure) noexcept { Application->HandleException(failure); }
+
+void FormClosed(const TForm& form) {
+    if (Application->MainForm() == &form) Application->Terminate();
 }
 
 void TApplication::HandleException(std::exception_ptr failure) {

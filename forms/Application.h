@@ -6,9 +6,10 @@
 #include <memory>
 
 #include "forms/Component.h"
-#include "forms/Form.h"
 
 namespace forms {
+
+class TForm;
 
 class TApplication final : public TComponent {
 public:
@@ -72,15 +73,5 @@ private:
 // The program's one application object.
 extern TApplication* const Application;
 
-// Runs an event from the platform, handing any failure to the application: no failure may
-// unwind through the platform's event handling.
-template <class F>
-void Guarded(F&& event) noexcept {
-    try {
-        event();
-    } catch (...) {
-        Application->HandleException(std::current_exception());
-    }
-}
 
 }  // namespace forms

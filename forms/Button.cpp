@@ -1,12 +1,14 @@
 #include "forms/Button.h"
 
-#include "forms/Application.h"
-#include "forms/Form.h"
+#include "forms/Events.h"
 
 namespace forms {
 
-TButton::TButton(TForm& parent)
-    : TControl(parent, parent.Native().NewButton([this] { Guarded([this] { Click(); }); }), parent.Color()) {}
+// Known to the loader by its name in a description.
+[[maybe_unused]] static const bool registered = RegisterControlClass(&TButton::ClassInfo);
+
+TButton::TButton(TControlParent& parent)
+    : TControl(parent, backend::NewButton(parent.Native(), [this] { Guarded([this] { Click(); }); }), parent.Color()) {}
 
 const TClassInfo& TButton::ClassInfo() {
     static const TClassInfo info{

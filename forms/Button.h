@@ -9,7 +9,7 @@ namespace forms {
 
 class TButton final : public TControl {
 public:
-    explicit TButton(TForm& parent);
+    explicit TButton(TControlParent& parent);
 
     String Caption() const;
     void SetCaption(const String& caption);

@@ -2,7 +2,7 @@
 // Colours, named by their role in the system's colour scheme so that they follow the user's
 // theme rather than fixed values.
 
-#include "forms/EnumNames.h"
+#include "forms/description/EnumNames.h"
 
 namespace forms {
 

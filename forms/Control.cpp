@@ -3,11 +3,10 @@
 
 #include <climits>
 
-#include "forms/Form.h"
 
 namespace forms {
 
-TControl::TControl(TForm& parent, std::unique_ptr<backend::Control> native, TColor color)
+TControl::TControl(TControlParent& parent, std::unique_ptr<backend::Control> native, TColor color)
     : TComponent(&parent), native_(std::move(native)), parent_(&parent), font_(parent.Font()), color_(color) {
     native_->SetColor(color_);
     native_->SetFont(font_);

@@ -5,21 +5,37 @@
 
 #include <memory>
 
-#include "forms/Backend.h"
+#include "forms/backend/Backend.h"
 #include "forms/Color.h"
 #include "forms/Component.h"
 #include "forms/Font.h"
-#include "forms/Properties.h"
+#include "forms/description/Properties.h"
 
 namespace forms {
 
-class TForm;
+// The form a control sits on, as its controls see it: the window that makes their native
+// controls, the colour and font they start from, and the tab order they tell of. TForm is
+// one; a control knows no more of it than this.
+class TControlParent : public TComponent {
+public:
+    virtual backend::Window& Native() const = 0;
+    virtual TColor Color() const = 0;
+    virtual const TFont& Font() const = 0;
+
+protected:
+    using TComponent::TComponent;
+
+private:
+    friend class TControl;
+    // A control's place in the tab order changed.
+    virtual void TabOrderChanged() = 0;
+};
 
 class TControl : public TComponent {
 public:
     ~TControl() override;
 
-    TForm* Parent() const { return parent_; }
+    TControlParent* Parent() const { return parent_; }
 
     int Left() const;
     int Top() const;
@@ -50,7 +66,7 @@ public:
     static const TClassInfo& ClassInfo();
 
 protected:
-    TControl(TForm& parent, std::unique_ptr<backend::Control> native, TColor color);
+    TControl(TControlParent& parent, std::unique_ptr<backend::Control> native, TColor color);
 
     // The platform's control as what the control's own kind needs of it.
     template <class Native>
@@ -60,7 +76,7 @@ protected:
 
 private:
     std::unique_ptr<backend::Control> native_;
-    TForm* parent_;
+    TControlParent* parent_;
     TFont font_;
     TColor color_;
     int tabOrder_ = 0;
@@ -68,7 +84,7 @@ private:
 
 // How the loader makes a control of class T on a form, which owns it.
 template <class T>
-TControl* MakeControl(TForm& parent) {
+TControl* MakeControl(TControlParent& parent) {
     return new T(parent);
 }
 

@@ -2,11 +2,13 @@
 
 #include <climits>
 
-#include "forms/Form.h"
 
 namespace forms {
 
-TEdit::TEdit(TForm& parent) : TControl(parent, parent.Native().NewEdit(), TColor::clWindow) {}
+// Known to the loader by its name in a description.
+[[maybe_unused]] static const bool registered = RegisterControlClass(&TEdit::ClassInfo);
+
+TEdit::TEdit(TControlParent& parent) : TControl(parent, backend::NewEdit(parent.Native()), TColor::clWindow) {}
 
 const TClassInfo& TEdit::ClassInfo() {
     static const TClassInfo info{

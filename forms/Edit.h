@@ -7,7 +7,7 @@ namespace forms {
 
 class TEdit final : public TControl {
 public:
-    explicit TEdit(TForm& parent);
+    explicit TEdit(TControlParent& parent);
 
     String Text() const;
     void SetText(const String& text);

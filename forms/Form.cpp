@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <climits>
 
-#include "forms/Application.h"
 #include "forms/Control.h"
-#include "forms/FormLoader.h"
+#include "forms/Events.h"
+#include "forms/description/FormLoader.h"
 
 namespace forms {
 
@@ -24,15 +24,26 @@ int LaidOutAt(int pixelsPerInch) { return std::max(pixelsPerInch, kLeastPixelsPe
 }  // namespace
 
 TForm::TForm(TComponent* Owner, const String& className, const TEventHandlers& handlers)
-    : TComponent(Owner),
+    : TControlParent(Owner),
       window_(backend::ThePlatform().NewWindow(*this)),
       pixelsPerInch_(LaidOutAt(window_->PixelsPerInch())) {
+    Load(className, handlers, [&] { return backend::ThePlatform().FormDescription(className); });
+}
+
+TForm::TForm(TComponent* Owner, const String& className, std::string_view description, const TEventHandlers& handlers)
+    : TControlParent(Owner),
+      window_(backend::ThePlatform().NewWindow(*this)),
+      pixelsPerInch_(LaidOutAt(window_->PixelsPerInch())) {
+    Load(className, handlers, [&] { return std::optional<std::string>(description); });
+}
+
+void TForm::Load(const String& className, const TEventHandlers& handlers,
+                 const std::function<std::optional<std::string>()>& description) {
     window_->SetColor(color_);
     try {
-        const auto description = backend::ThePlatform().FormDescription(className);
-        if (!description)
-            throw FormDescriptionError(0, "the program holds no form description named " + ToUtf8(className));
-        description_ = ParseFormDescription(*description);
+        const auto text = description();
+        if (!text) throw FormDescriptionError(0, "the program holds no form description named " + ToUtf8(className));
+        description_ = ParseFormDescription(*text);
         LoadForm(*this, description_, className, handlers);
     } catch (...) {
         DestroyComponents();  // while their parent window still exists
@@ -99,7 +110,7 @@ void TForm::Show() {
 
 void TForm::Close() {
     window_->Hide();
-    if (Application->MainForm() == this) Application->Terminate();
+    FormClosed(*this);
 }
 
 TControl* TForm::ActiveControl() const {

@@ -5,21 +5,24 @@
 // handlers each control event runs. The derived class then binds its fields to the controls by
 // name with FindComponent<T>.
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
-#include "forms/Backend.h"
+#include "forms/backend/Backend.h"
 #include "forms/Color.h"
 #include "forms/Component.h"
+#include "forms/Control.h"
 #include "forms/Font.h"
 #include "forms/FormStyles.h"
-#include "forms/Properties.h"
+#include "forms/description/Properties.h"
 
 namespace forms {
 
-class TControl;
-
-class TForm : public TComponent, private backend::WindowEvents {
+class TForm : public TControlParent, private backend::WindowEvents {
 public:
     ~TForm() override;
 
@@ -35,10 +38,10 @@ public:
     int ClientHeight() const;
     void SetClientSize(int width, int height);
 
-    TColor Color() const { return color_; }
+    TColor Color() const override { return color_; }
     void SetColor(TColor color);
     // The font the controls start from.
-    const TFont& Font() const { return font_; }
+    const TFont& Font() const override { return font_; }
     void SetFont(const TFont& font) { font_ = font; }
 
     // The density the layout is at: that of the screen the form is on. The form follows it
@@ -61,7 +64,7 @@ public:
     void SelectNext(bool forward);
 
     // The platform's window.
-    backend::Window& Native() const { return *window_; }
+    backend::Window& Native() const override { return *window_; }
 
     // The properties a description may set on a form: listed once, in the definition (Form.cpp).
     static const TClassInfo& ClassInfo();
@@ -71,10 +74,16 @@ protected:
     // it to the handler of that name. FormDescriptionError when the description is missing or
     // malformed, naming the line at fault.
     TForm(TComponent* Owner, const String& className, const TEventHandlers& handlers);
+    // Makes the window from description text given in code rather than stored: a form a test
+    // keeps beside itself.
+    TForm(TComponent* Owner, const String& className, std::string_view description, const TEventHandlers& handlers);
 
 private:
-    friend class TControl;  // tells the form when a control's tab order changes
-    void TabOrderChanged();
+    // Reads the description the function gives (nullopt: the program holds none) and makes the
+    // controls from it.
+    void Load(const String& className, const TEventHandlers& handlers,
+              const std::function<std::optional<std::string>()>& description);
+    void TabOrderChanged() override;
     void ApplyFrame();
 
     void CloseRequested() override;

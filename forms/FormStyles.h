@@ -2,7 +2,7 @@
 // The settings of a form's frame and place, and a memo's scroll bars: what both the portable
 // classes and the backends speak of.
 
-#include "forms/EnumNames.h"
+#include "forms/description/EnumNames.h"
 
 namespace forms {
 

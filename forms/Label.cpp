@@ -1,11 +1,13 @@
 // TLabel: whatever changes its caption's room sizes it anew.
 #include "forms/Label.h"
 
-#include "forms/Form.h"
 
 namespace forms {
 
-TLabel::TLabel(TForm& parent) : TControl(parent, parent.Native().NewLabel(), parent.Color()) {}
+// Known to the loader by its name in a description.
+[[maybe_unused]] static const bool registered = RegisterControlClass(&TLabel::ClassInfo);
+
+TLabel::TLabel(TControlParent& parent) : TControl(parent, backend::NewLabel(parent.Native()), parent.Color()) {}
 
 const TClassInfo& TLabel::ClassInfo() {
     static const TClassInfo info{

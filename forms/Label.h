@@ -8,7 +8,7 @@ namespace forms {
 
 class TLabel final : public TControl {
 public:
-    explicit TLabel(TForm& parent);
+    explicit TLabel(TControlParent& parent);
 
     String Caption() const;
     void SetCaption(const String& caption);

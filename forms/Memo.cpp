@@ -4,9 +4,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "forms/Form.h"
 
 namespace forms {
+
+// Known to the loader by its name in a description.
+[[maybe_unused]] static const bool registered = RegisterControlClass(&TMemo::ClassInfo);
 
 class TMemo::MemoLines final : public rtl::TStrings {
 public:
@@ -47,8 +49,8 @@ private:
     const String break_;
 };
 
-TMemo::TMemo(TForm& parent)
-    : TControl(parent, parent.Native().NewMemo(), TColor::clWindow),
+TMemo::TMemo(TControlParent& parent)
+    : TControl(parent, backend::NewMemo(parent.Native()), TColor::clWindow),
       lines_(std::make_unique<MemoLines>(NativeAs<backend::Memo>())) {
     NativeAs<backend::Memo>().SetScrollBars(scrollBars_);
 }

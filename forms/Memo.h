@@ -9,7 +9,7 @@ namespace forms {
 
 class TMemo final : public TControl {
 public:
-    explicit TMemo(TForm& parent);
+    explicit TMemo(TControlParent& parent);
     ~TMemo() override;
 
     // The memo's lines, read from and written to the control itself.

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "forms/FormDescription.h"
+#include "forms/description/FormDescription.h"
 
 namespace {
 

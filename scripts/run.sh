@@ -1,18 +1,33 @@
 #!/usr/bin/env bash
-# Installs what building and running the native Linux program need (and nothing else), builds it
-# and starts it. Without a DISPLAY it starts a virtual screen of its own (Xvfb with icewm) and
-# says so. The Windows program under Wine: scripts/run-windows.sh.
+# Installs what building and running the program needs, builds it and starts it:
+#   run.sh [linux]   the native Linux program (the default), installing only what it needs
+#   run.sh windows   the Windows program under Wine (in a prefix inside the build tree, with the
+#                    fonts its window names), installing what building it needs
+# Without a DISPLAY it starts a virtual screen of its own (Xvfb with icewm) and says so.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh run
+platform="${1:-linux}"
+case "$platform" in
+  linux)
+    bash scripts/setup.sh run
+    program=(build/linux/ui/calcpi)
+    ;;
+  windows)
+    bash scripts/setup.sh
+    program=(bash scripts/lib/wine-run.sh build/windows/ui/CalcPI.exe)
+    ;;
+  *)
+    echo "usage: run.sh [linux|windows]" >&2
+    exit 2
+    ;;
+esac
 
-cmake --preset linux >/dev/null
-cmake --build --preset linux --target CalcPI
-program=build/linux/ui/calcpi
+cmake --preset "$platform" >/dev/null
+cmake --build --preset "$platform" --target CalcPI
 
 if [[ -n "${DISPLAY:-}" ]]; then
-    exec "$program"
+    exec "${program[@]}"
 fi
 echo "No DISPLAY: starting the program on a virtual screen (Xvfb with icewm); its display is"
-echo "printed below. Look at it with a VNC server on that display, or use scripts/screenshot-linux.sh."
-exec bash scripts/with-display.sh bash -c 'echo "DISPLAY=$DISPLAY"; exec "$0"' "$program"
+echo "printed below. Look at it with a VNC server on that display, or use scripts/docs/screenshot.sh $platform."
+exec bash scripts/lib/with-display.sh bash -c 'echo "DISPLAY=$DISPLAY"; exec "$@"' bash "${program[@]}"

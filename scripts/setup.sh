@@ -9,7 +9,7 @@
 #                   linux build under (with the linux set)
 #   setup.sh linux  building the native Linux program and running its tests (ctest --preset
 #                   linux), without the Windows program's cross compiler and Wine: what
-#                   scripts/check-debian13.sh installs in its Debian 13 root
+#                   scripts/check/debian13.sh installs in its Debian 13 root
 set -euo pipefail
 
 # The native Linux program on Qt 6 Widgets and the fonts its window names (Tahoma from
@@ -54,7 +54,7 @@ case "${1:-all}" in
       # its lint, the AppStream check, unpacking the zip; the Windows installer (wixl, msibuild
       # and msiinfo, and faketime to build it with the commit's time)
       dpkg-dev file lintian appstream unzip msitools wixl faketime
-      # a Debian 13 root for building and testing the native program there (check-debian13.sh)
+      # a Debian 13 root for building and testing the native program there (check/debian13.sh)
       debootstrap
     )
     ;;

@@ -1,4 +1,5 @@
 // The Qt controls: widgets on the form's window.
+#include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QLabel>
@@ -172,16 +173,26 @@ private:
     SingleLine* filter_;
 };
 
-// A push button that is never a default button, so Enter elsewhere on the form does not press it.
-class Button final : public Control, public backend::Button {
+// A control that is one of Qt's buttons (a push button, a check box): its clicks reach the
+// function it was made with, and its caption is the button's text.
+class Clickable : public Control {
 public:
-    Button(QWidget* parent, std::function<void()> clicked)
-        : Control(parent, MakeButton(), QPalette::Button, QPalette::ButtonText) {
-        QObject::connect(Native(), &QPushButton::clicked, [clicked = std::move(clicked)] { clicked(); });
+    Clickable(QWidget* parent, QAbstractButton* button, std::function<void()> clicked)
+        : Control(parent, button, QPalette::Button, QPalette::ButtonText) {
+        QObject::connect(button, &QAbstractButton::clicked, [clicked = std::move(clicked)] { clicked(); });
     }
 
     String Text() const override { return FromQString(Native()->text()); }
     void SetText(const String& text) override { Native()->setText(ToQString(text)); }
+
+protected:
+    QAbstractButton* Native() const { return static_cast<QAbstractButton*>(Widget()); }
+};
+
+// A push button that is never a default button, so Enter elsewhere on the form does not press it.
+class Button final : public Clickable, public backend::Button {
+public:
+    Button(QWidget* parent, std::function<void()> clicked) : Clickable(parent, MakeButton(), std::move(clicked)) {}
 
 private:
     static QPushButton* MakeButton() {
@@ -190,7 +201,6 @@ private:
         button->setDefault(false);
         return button;
     }
-    QPushButton* Native() const { return static_cast<QPushButton*>(Widget()); }
 };
 
 // What assistive technology sees of a memo: its text to read, with the caret and the selection to
@@ -384,13 +394,21 @@ private:
 
 }  // namespace
 
-std::unique_ptr<backend::Label> Window::NewLabel() { return std::make_unique<Label>(this); }
-std::unique_ptr<backend::Edit> Window::NewEdit() { return std::make_unique<Edit>(this); }
-std::unique_ptr<backend::Button> Window::NewButton(std::function<void()> clicked) {
-    return std::make_unique<Button>(this, std::move(clicked));
-}
-std::unique_ptr<backend::Memo> Window::NewMemo() { return std::make_unique<Memo>(this); }
-
 QWidget* WidgetOf(const TControl& control) { return dynamic_cast<const Control&>(control.Native()).Widget(); }
 
 }  // namespace forms::qt
+
+// The makers of controls the layer asks for, one per kind: each control's widget is a child of
+// its form's widget.
+namespace forms::backend {
+
+static QWidget* Parent(Window& parent) { return &dynamic_cast<qt::Window&>(parent); }
+
+std::unique_ptr<Label> NewLabel(Window& parent) { return std::make_unique<qt::Label>(Parent(parent)); }
+std::unique_ptr<Edit> NewEdit(Window& parent) { return std::make_unique<qt::Edit>(Parent(parent)); }
+std::unique_ptr<Button> NewButton(Window& parent, std::function<void()> clicked) {
+    return std::make_unique<qt::Button>(Parent(parent), std::move(clicked));
+}
+std::unique_ptr<Memo> NewMemo(Window& parent) { return std::make_unique<qt::Memo>(Parent(parent)); }
+
+}  // namespace forms::backend

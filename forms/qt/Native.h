@@ -1,4 +1,13 @@
 #pragma once
+// The Qt 6 Widgets backend: what it implements of forms/backend/Backend.h, and where.
+//   Platform        Platform.cpp  a QApplication of the layer's own, its event loop, the
+//                                 program's resources (Qt resources under forms/), message boxes
+//   Window          Window.cpp    a form's top-level widget
+//   the controls    Controls.cpp  Qt's widgets (QLabel, QLineEdit, QPushButton, ...) on the
+//   and makers                    form's widget, one class per kind, each with its maker
+//   ThePlatform()   Platform.cpp
+//   Placement       Window.cpp    the screens' available areas for forms/backend/Placement.h
+//
 // What the Qt backend's sources share: texts between the layer's String and QString, fonts and
 // colours (Native.cpp), and the backend's controls and form window. The native widgets behind
 // the layer's forms and controls, for tests that drive and read them: Widgets.h.
@@ -10,7 +19,7 @@
 #include <functional>
 #include <memory>
 
-#include "forms/Backend.h"
+#include "forms/backend/Backend.h"
 
 class QFont;
 
@@ -78,11 +87,6 @@ public:
     void Hide() override { hide(); }
     backend::Control* FocusedControl() const override;
     void SetTabOrder(const std::vector<backend::Control*>& order) override;
-    // The makers of controls: in Controls.cpp, beside the controls they make.
-    std::unique_ptr<backend::Label> NewLabel() override;
-    std::unique_ptr<backend::Edit> NewEdit() override;
-    std::unique_ptr<backend::Button> NewButton(std::function<void()> clicked) override;
-    std::unique_ptr<backend::Memo> NewMemo() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -93,7 +97,7 @@ protected:
 private:
     // Centres the window, frame included, on the desktop, kept where it can be reached.
     void Centre();
-    // Where the frame goes so that it can be reached (forms/Placement.h), on Qt's screens.
+    // Where the frame goes so that it can be reached (forms/backend/Placement.h), on Qt's screens.
     static QRect OnScreen(const QRect& frame, int titleHeight);
     // Centres again with the frame the window manager has set, each time that frame changes
     // while the window is watched after being shown.

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "forms/Placement.h"
+#include "forms/backend/Placement.h"
 #include "forms/qt/Native.h"
 #include "forms/qt/Widgets.h"
 

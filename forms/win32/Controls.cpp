@@ -182,17 +182,23 @@ private:
     bool droppingPair_ = false;  // the first half of a pair that did not fit was dropped
 };
 
-// A plain push button, never BS_DEFPUSHBUTTON. Its clicks arrive at the form as
-// WM_COMMAND/BN_CLICKED, which calls Clicked().
-class Button final : public Control, public backend::Button {
+// A control of the system's BUTTON class, whatever its style (a push button, a check box): its
+// clicks arrive at the form as WM_COMMAND/BN_CLICKED, which calls Clicked().
+class Clickable : public Control {
 public:
-    Button(Window& parent, std::function<void()> clicked)
-        : Control(parent, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0), clicked_(std::move(clicked)) {}
+    Clickable(Window& parent, DWORD style, std::function<void()> clicked)
+        : Control(parent, L"BUTTON", WS_TABSTOP | style, 0), clicked_(std::move(clicked)) {}
 
     void Clicked() const { clicked_(); }
 
 private:
     std::function<void()> clicked_;
+};
+
+// A plain push button, never BS_DEFPUSHBUTTON.
+class Button final : public Clickable, public backend::Button {
+public:
+    Button(Window& parent, std::function<void()> clicked) : Clickable(parent, BS_PUSHBUTTON, std::move(clicked)) {}
 };
 
 // A multi-line edit control without ES_AUTOHSCROLL, so lines wrap at its width; each line ends
@@ -280,18 +286,25 @@ private:
 
 }  // namespace
 
-std::unique_ptr<backend::Label> Window::NewLabel() { return std::make_unique<Label>(*this); }
-std::unique_ptr<backend::Edit> Window::NewEdit() { return std::make_unique<Edit>(*this); }
-std::unique_ptr<backend::Button> Window::NewButton(std::function<void()> clicked) {
-    return std::make_unique<Button>(*this, std::move(clicked));
-}
-std::unique_ptr<backend::Memo> Window::NewMemo() { return std::make_unique<Memo>(*this); }
-
-// Clicks reach the button through the form's window.
+// Clicks reach the control through the form's window, whichever kind of BUTTON it is.
 void Clicked(HWND button) {
-    if (auto* target = dynamic_cast<const Button*>(ControlOf(button))) target->Clicked();
+    if (auto* target = dynamic_cast<const Clickable*>(ControlOf(button))) target->Clicked();
 }
 
 HWND HandleOf(const TControl& control) { return dynamic_cast<const Control&>(control.Native()).Handle(); }
 
 }  // namespace forms::win32
+
+// The makers of controls the layer asks for, one per kind.
+namespace forms::backend {
+
+static win32::Window& Parent(Window& parent) { return dynamic_cast<win32::Window&>(parent); }
+
+std::unique_ptr<Label> NewLabel(Window& parent) { return std::make_unique<win32::Label>(Parent(parent)); }
+std::unique_ptr<Edit> NewEdit(Window& parent) { return std::make_unique<win32::Edit>(Parent(parent)); }
+std::unique_ptr<Button> NewButton(Window& parent, std::function<void()> clicked) {
+    return std::make_unique<win32::Button>(Parent(parent), std::move(clicked));
+}
+std::unique_ptr<Memo> NewMemo(Window& parent) { return std::make_unique<win32::Memo>(Parent(parent)); }
+
+}  // namespace forms::backend

@@ -1,4 +1,13 @@
 #pragma once
+// The Win32 backend: what it implements of forms/backend/Backend.h, and where.
+//   Platform        Platform.cpp  the message loop, the program's resources (RCDATA form
+//                                 descriptions), the screen, message boxes
+//   Window          Window.cpp    a form's top-level window; routes its controls' notifications
+//   the controls    Controls.cpp  child windows of the system's classes (STATIC, EDIT, BUTTON),
+//   and makers                    one class per kind, each with its maker
+//   ThePlatform()   Platform.cpp
+//   Placement       Window.cpp    the monitors' work areas for forms/backend/Placement.h
+//
 // What the Win32 backend's sources share: handles owned through RAII, text between the
 // layer's UTF-16 strings and Win32's wide strings, colours and fonts (Native.cpp), and the
 // backend's controls and form window. The native windows behind the layer's forms and controls,
@@ -10,7 +19,7 @@
 #include <string>
 #include <type_traits>
 
-#include "forms/Backend.h"
+#include "forms/backend/Backend.h"
 
 namespace forms::win32 {
 
@@ -126,11 +135,6 @@ public:
     void Hide() override;
     backend::Control* FocusedControl() const override;
     void SetTabOrder(const std::vector<backend::Control*>&) override {}  // Tab goes through the form
-    // The makers of controls: in Controls.cpp, beside the controls they make.
-    std::unique_ptr<backend::Label> NewLabel() override;
-    std::unique_ptr<backend::Edit> NewEdit() override;
-    std::unique_ptr<backend::Button> NewButton(std::function<void()> clicked) override;
-    std::unique_ptr<backend::Memo> NewMemo() override;
 
 private:
     backend::WindowEvents& events_;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "forms/win32/Handles.h"
-#include "forms/Placement.h"
+#include "forms/backend/Placement.h"
 #include "forms/win32/Native.h"
 
 namespace forms::win32 {

@@ -28,7 +28,7 @@ set -m  # each process started in the background gets a group of its own, ended 
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
 program="${DESKTOP_PROGRAM:-$repo/build/linux/ui/calcpi}"  # another build of the program, to compare
 driver="$repo/build/linux/tests/qt/libcalcpi_session_driver.so"
-form="$repo/res/CalcPIForm.form"
+source "$repo/scripts/lib/form.sh"
 starts="${DESKTOP_STARTS:-10}"
 screen_width=1366 screen_height=768
 for file in "$program" "$driver"; do
@@ -68,32 +68,15 @@ wait_for() {
     return 1
 }
 
-# Pi to 9999 places, cut off, from Machin's formula in Python's integers, with ten guard digits.
-pi_9999="$(python3 -c '
-import sys
-sys.set_int_max_str_digits(0)
-def arctan_inverse(x, one):  # one * atan(1/x)
-    total = term = one // x
-    k, sign = 1, -1
-    while term:
-        term //= x * x
-        total += sign * (term // (2 * k + 1))
-        k, sign = k + 1, -sign
-    return total
-one = 10 ** 10009
-digits = str((16 * arctan_inverse(5, one) - 4 * arctan_inverse(239, one)) // 10 ** 10)
-print(digits[0] + "." + digits[1:10000])
-')"
+# Pi to 9999 places, computed another way than the program does.
+pi_9999="$(python3 "$repo/scripts/lib/machin-pi.py" 9999)"
 
 # The client size the design asks for, in pixels at the design's density: every run starts the
 # program with QT_FONT_DPI at it, as the program tests do, and the window is then that size.
-design() { sed -n "s/^ *$1 = \([0-9]*\).*/\1/p" "$form" | head -1; }
-design_dpi="$(design PixelsPerInch)"
-client_size="$(design ClientWidth) $(design ClientHeight)"
-# The main window's caption, as a pattern for xdotool (the program has other, hidden windows); any
-# character but letters, digits and spaces stands for itself as "any character".
-caption_text="$(sed -n 's/^  Caption = "\(.*\)"$/\1/p' "$form" | head -1)"
-caption="^${caption_text//[^[:alnum:] ]/.}\$"
+design_dpi="$(form_value PixelsPerInch)"
+client_size="$(form_value ClientWidth) $(form_value ClientHeight)"
+# The main window's caption, as a pattern for xdotool (the program has other, hidden windows).
+caption="$(form_caption_pattern)"
 
 # start NAME COMMAND...: starts a server in the background, in a group of its own, its output to
 # the work folder; its process id in $started.

@@ -3,8 +3,10 @@
 // application is the program's one object and a run ends it.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +19,7 @@
 
 #include "forms/Application.h"
 #include "forms/Form.h"
-#include "tests/headless/Headless.h"
+#include "forms/headless/Headless.h"
 
 namespace {
 
@@ -114,6 +116,7 @@ TEST(ApplicationDeathTest, AFailureIsShownInWordsOrElseWrittenInOneLine) {
     EXPECT_EXIT(ShowFailuresThenFailToShowThem(), testing::ExitedWithCode(0), "^Out of memory\\.\ndisk on fire\n$");
 }
 
+#ifndef _WIN32  // the address space limited as memory runs out: a POSIX resource limit
 // The process's address space now, in bytes.
 size_t AddressSpaceInUse() {
     size_t pages = 0;
@@ -152,5 +155,6 @@ TEST(ApplicationDeathTest, AMessageBoxFindsRoomWhenMemoryHasRunOut) {
 #endif
     EXPECT_EXIT(RunOutOfMemoryAndShowIt(), testing::ExitedWithCode(0), "");
 }
+#endif
 
 }  // namespace

@@ -12,10 +12,10 @@
 #include "forms/Button.h"
 #include "forms/Edit.h"
 #include "forms/Form.h"
-#include "forms/FormDescription.h"
+#include "forms/description/FormDescription.h"
 #include "forms/Label.h"
 #include "forms/Memo.h"
-#include "tests/headless/Headless.h"
+#include "forms/headless/Headless.h"
 #include "tests/window/Design.h"
 
 namespace {
@@ -46,6 +46,12 @@ public:
 
     int clicks = 0;
     TObject* lastSender = nullptr;
+};
+
+// A form made from description text given in code, with no description stored for its class.
+class TTextForm : public forms::TForm {
+public:
+    explicit TTextForm(std::string_view description) : TForm(nullptr, u"TTextForm", description, {}) {}
 };
 
 class FormTest : public testing::Test {
@@ -242,7 +248,7 @@ TEST_F(FormTest, MalformedDescriptionsAreRefusedNamingTheLine) {
     } cases[] = {
         {"object F: TOther\nend\n", 1, "TOther"},
         {"object F: TTestForm\n  Colour = clWindow\nend\n", 2, "Colour: a TForm has no such property"},
-        {"object F: TTestForm\n  object G: TGrid\n  end\nend\n", 2, "unknown control class TGrid (a form holds TLabel, TEdit, TButton, TMemo)"},
+        {"object F: TTestForm\n  object G: TGrid\n  end\nend\n", 2, "unknown control class TGrid (a form holds "},
         {"object F: TTestForm\n  object B: TButton\n    Text = \"x\"\n  end\nend\n", 3, "a TButton has no such property"},
         {"object F: TTestForm\n  object B: TButton\n    OnClick = Missing\n  end\nend\n", 3, "no handler named Missing"},
         {"object F: TTestForm\n  object B: TButton\n    OnClick = \"Count\"\n  end\nend\n", 3, "the name of a handler"},
@@ -274,6 +280,11 @@ TEST_F(FormTest, MalformedDescriptionsAreRefusedNamingTheLine) {
         EXPECT_EQ(error.Line(), c.line);
         EXPECT_NE(std::string(error.what()).find(c.saying), std::string::npos) << error.what();
     }
+    // An unknown class is refused naming every class a description may make.
+    const std::string unknown = Refusal("object F: TTestForm\n  object G: TGrid\n  end\nend\n").what();
+    EXPECT_FALSE(forms::ControlClasses().empty());
+    for (const forms::TClassInfo* info : forms::ControlClasses())
+        EXPECT_NE(unknown.find(info->name), std::string::npos) << unknown;
 
     Screen().descriptions.clear();
     try {
@@ -392,6 +403,20 @@ TEST_F(FormTest, TheCloseBoxHidesTheForm) {
     WindowOf(*form).PressCloseBox();
     EXPECT_FALSE(form->Visible());
     EXPECT_EQ(Screen().quitCalls, quits);  // not the main form: the program goes on
+}
+
+TEST_F(FormTest, AFormIsMadeFromDescriptionTextGivenInCode) {
+    ASSERT_EQ(Screen().descriptions.count(u"TTextForm"), 0u);
+    TTextForm form("object F: TTextForm\n  Caption = \"from code\"\n  object B: TButton\n    Caption = \"Go\"\n  end\nend\n");
+    EXPECT_EQ(form.Caption(), u"from code");
+    EXPECT_EQ(form.FindComponent<forms::TButton>(u"B")->Caption(), u"Go");
+
+    try {
+        TTextForm broken("object F: TTextForm\n  object B: TButton\n    Colour = clRed\n  end\nend\n");
+        ADD_FAILURE() << "made a form of malformed text";
+    } catch (const forms::FormDescriptionError& e) {
+        EXPECT_EQ(e.Line(), 3);
+    }
 }
 
 }  // namespace

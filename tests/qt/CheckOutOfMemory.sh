@@ -4,7 +4,7 @@
 # "Out of memory." in the message box, leave at most the line of two spaces in the memo, and let
 # the program go on to compute 12 places and end as usual.
 #
-#   CheckOutOfMemory.sh PROGRAM DRIVER   (run on a screen: scripts/with-display.sh)
+#   CheckOutOfMemory.sh PROGRAM DRIVER   (run on a screen: scripts/lib/with-display.sh)
 set -uo pipefail
 program="$1"
 driver="$2"

@@ -2,15 +2,15 @@
 # The native program on a Wayland compositor of its own (a headless weston), driven from inside
 # (the session driver, LD_PRELOAD): the platform it chooses, its client size at two output scales,
 # maximise and minimise requests as the title bar sends them, a calculation and the close box.
-# Run on an X screen too (scripts/with-display.sh), to see that X11 comes first when a session
+# Run on an X screen too (scripts/lib/with-display.sh), to see that X11 comes first when a session
 # offers both.
 #
-#   CheckWayland.sh PROGRAM SESSION_DRIVER FORM_DESCRIPTION
+#   CheckWayland.sh PROGRAM SESSION_DRIVER FORM_DESCRIPTION FORM_QUERY
 set -uo pipefail
-program="$1" driver="$2" form="$3"
+program="$1" driver="$2" form="$3" form_query="$4"
 
 # The client size the design asks for at 96 dpi, Qt's logical density on Wayland.
-design() { sed -n "s/^ *$1 = \([0-9]*\).*/\1/p" "$form" | head -1; }
+design() { "$form_query" "$form" value "$1"; }
 dpi="$(design PixelsPerInch)"
 width=$(( ($(design ClientWidth) * 96 + dpi / 2) / dpi ))
 height=$(( ($(design ClientHeight) * 96 + dpi / 2) / dpi ))

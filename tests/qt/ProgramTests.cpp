@@ -1,5 +1,5 @@
 // The native program as the user gets it: started as a process of its own on an X screen with a
-// window manager (scripts/with-display.sh), looked at and ended from outside through X, as the
+// window manager (scripts/lib/with-display.sh), looked at and ended from outside through X, as the
 // user's clicks, keys and window manager would.
 #include <gtest/gtest.h>
 
@@ -588,7 +588,7 @@ TEST(ProgramTest, OnScreenWhateverTheDensity) {
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (!std::getenv("DISPLAY")) {
-        std::fprintf(stderr, "program_tests need an X screen with a window manager: run them through scripts/with-display.sh\n");
+        std::fprintf(stderr, "program_tests need an X screen with a window manager: run them through scripts/lib/with-display.sh\n");
         return 1;
     }
     return RUN_ALL_TESTS();

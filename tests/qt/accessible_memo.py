@@ -1,6 +1,6 @@
 """The native program's read-only memo as assistive technology reaches it, through AT-SPI.
 
-    accessible_memo.py APPLICATION FORM_DESCRIPTION
+    accessible_memo.py APPLICATION FORM_DESCRIPTION FORM_QUERY
 
 Waits for the running APPLICATION on the accessibility bus, computes 12 places through it (the
 input's text set, the computing button pressed), then checks the memo: its text and selection
@@ -13,25 +13,7 @@ import time
 
 import pyatspi
 
-from accessible_names import designed_objects
-
-
-def find_application(name):
-    deadline = time.time() + 30
-    while time.time() < deadline:
-        for application in pyatspi.Registry.getDesktop(0):
-            if application is not None and application.name == name:
-                time.sleep(1)  # let the window finish appearing
-                return application
-        time.sleep(0.5)
-    sys.exit(f"{name} did not appear on the accessibility bus")
-
-
-def descendants(node):
-    for child in node:
-        if child is not None:
-            yield child
-            yield from descendants(child)
+from accessible_names import descendants, designed_objects, find_application
 
 
 def wait_for(what, condition, seconds=30):
@@ -47,8 +29,8 @@ def wait_for(what, condition, seconds=30):
     return False
 
 
-def main(application_name, form_path):
-    objects = designed_objects(form_path)
+def main(application_name, form_path, form_query):
+    objects = designed_objects(form_query, form_path)
     compute = next(p["Caption"] for n, (kind, p) in objects.items() if kind == "TButton" and n == "Button1")
     application = find_application(application_name)
     texts = [o for o in descendants(application) if o.getRole() == pyatspi.ROLE_TEXT]

@@ -1,13 +1,14 @@
 """The native program as assistive technology reads it, through AT-SPI.
 
-    accessible_names.py APPLICATION FORM_DESCRIPTION
+    accessible_names.py APPLICATION FORM_DESCRIPTION FORM_QUERY
 
 Waits for the running APPLICATION on the accessibility bus and checks, against the form
-description: every control a label names (FocusControl) is announced by that label's caption,
-without what only introduces the field on screen (" = ", ":"); every button by its caption.
+description as the program's own reader reads it (FORM_QUERY, tools/FormQuery.cpp): every
+control a label names (FocusControl) is announced by that label's caption, without what only
+introduces the field on screen (" = ", ":"); every button by its caption.
 Exits non-zero, saying what differs, otherwise.
 """
-import re
+import subprocess
 import sys
 import time
 
@@ -18,46 +19,59 @@ import pyatspi
 ROLES = {"TEdit": pyatspi.ROLE_TEXT, "TMemo": pyatspi.ROLE_TEXT, "TButton": pyatspi.ROLE_PUSH_BUTTON}
 
 
-def designed_objects(path):
-    """name -> (class, {property: value}) for every control in the description."""
-    objects, current = {}, None
-    for line in open(path, encoding="utf-8"):
-        line = line.strip()
-        match = re.match(r"object (\w+)\s*:\s*(\w+)$", line)
-        if match:
-            current = objects.setdefault(match[1], (match[2], {}))
-            continue
-        match = re.match(r"([\w.]+)\s*=\s*(.*)$", line)
-        if match and current:
-            value = match[2]
-            if value.startswith('"'):
-                value = value[1:-1].replace('\\"', '"').replace("\\\\", "\\")
-            current[1][match[1]] = value
+def designed_objects(form_query, path):
+    """name -> (class, {property: value}) for every control in the description, with the
+    properties that say how it is announced (Caption, FocusControl) where it has them."""
+    def query(*arguments):
+        result = subprocess.run([form_query, path, *arguments], capture_output=True, encoding="utf-8")
+        if result.returncode not in (0, 1):  # 1: no such property
+            sys.exit(f"form_query {' '.join(arguments)}: {result.stderr.strip()}")
+        return result.stdout[:-1] if result.returncode == 0 else None
+
+    objects = {}
+    for line in query("controls").splitlines():
+        name, kind = line.split("\t")
+        properties = {}
+        for property in ("Caption", "FocusControl"):
+            value = query("value", name, property)
+            if value is not None:
+                properties[property] = value
+        objects[name] = (kind, properties)
     return objects
 
 
-def announced(application_name):
-    """(role, name) of every object the application shows, once it is on the bus."""
+def find_application(name):
+    """The running application of that name, once it is on the bus."""
     deadline = time.time() + 30
     while time.time() < deadline:
         for application in pyatspi.Registry.getDesktop(0):
-            if application is not None and application.name == application_name:
+            if application is not None and application.name == name:
                 time.sleep(1)  # let the window finish appearing
-                seen = []
-                def walk(node):
-                    for child in node:
-                        if child is not None:
-                            seen.append((child.getRole(), child.name))
-                            walk(child)
-                walk(application)
-                if seen:
-                    return seen
+                return application
         time.sleep(0.5)
-    sys.exit(f"{application_name} did not appear on the accessibility bus")
+    sys.exit(f"{name} did not appear on the accessibility bus")
 
 
-def main(application_name, form_path):
-    objects = designed_objects(form_path)
+def descendants(node):
+    for child in node:
+        if child is not None:
+            yield child
+            yield from descendants(child)
+
+
+def announced(application_name):
+    """(role, name) of every object the application shows, once it shows any."""
+    deadline = time.time() + 30
+    while time.time() < deadline:
+        seen = [(o.getRole(), o.name) for o in descendants(find_application(application_name))]
+        if seen:
+            return seen
+        time.sleep(0.5)
+    sys.exit(f"{application_name} showed nothing on the accessibility bus")
+
+
+def main(application_name, form_path, form_query):
+    objects = designed_objects(form_query, form_path)
     expected = []
     for name, (kind, properties) in objects.items():
         if kind == "TLabel" and "FocusControl" in properties:

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/Backend.h"
+#include "forms/backend/Backend.h"
 #include "forms/win32/Handles.h"
 #include "forms/win32/Native.h"
 #include "tests/win32/Probe.h"

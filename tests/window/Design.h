@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "forms/FormDescription.h"
+#include "forms/description/FormDescription.h"
 #include "rtl/Text.h"
 
 namespace design {

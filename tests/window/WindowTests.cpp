@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/FormDescription.h"
+#include "forms/description/FormDescription.h"
 #include "tests/window/WindowTest.h"
 #include "tests/window/forms/FailingForm.h"
 #include "tests/window/forms/MalformedCases.h"
@@ -33,7 +33,7 @@ TEST_F(CalcPIWindowTest, OpensWithTheDesignedInputAnEmptyMemoAndTheFirstControlF
     EXPECT_TRUE(driver::Visible(*form_));
 }
 
-TEST_F(CalcPIWindowTest, InputsThroughTheWindow) {
+TEST_F(CalcPIWindowTest, EachAcceptedInputShowsItsDigitsAndARefusedOneKeepsTheLast) {
     const struct {
         const char16_t* input;
         String memo;  // what the memo holds afterwards

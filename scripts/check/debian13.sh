@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# Builds the native Linux program and runs its Linux tests (ctest --preset linux) in a Debian 13
+# root, so that what breaks on the current stable release is seen on a Debian 12 machine too.
+# It mounts and chroots, so it runs as root, through sudo for a user who is not (the root and the
+# build made in it, in build/debian13, then belong to root).
+#
+#   debian13.sh               build and test
+#   debian13.sh COMMAND...    instead, run COMMAND in the root, in /calcpi (bash for a shell)
+#
+# The root is made once by debootstrap from this machine's Debian mirror (or $DEBIAN_MIRROR) and
+# kept in build/debian13/root with the build in build/debian13/build, so a second run installs
+# only what scripts/setup.sh has since come to list and rebuilds only what changed. Delete
+# build/debian13 to start again from nothing.
+#
+# Inside, the tree is this one, mounted read-only at /calcpi (the build folder over its build/),
+# and the packages come from the tree's own scripts/setup.sh (`setup.sh linux`), so the lists
+# stay in one place. Every mount lives in a mount namespace of this script's own and goes with
+# it, however it ends; the tests also run without a network, beside nothing of this machine's
+# (their own /tmp, X displays and buses).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+tree="$PWD"
+cache="$tree/build/debian13"
+root="$cache/root"
+suite=trixie
+
+if [[ "${1:-}" != --inside-namespace ]]; then
+    as_root=()
+    if ((EUID != 0)); then
+        command -v sudo >/dev/null ||
+            { echo "debian13.sh mounts and chroots: run it as root, or install sudo" >&2; exit 1; }
+        as_root=(sudo)
+    fi
+    bash scripts/setup.sh
+    mkdir -p "$cache"
+    # One run at a time in this tree: another would make or build in the same root. This shell
+    # keeps the lock while the run goes on.
+    exec 9>"$cache/lock"
+    flock 9
+    "${as_root[@]}" env SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}" \
+        unshare --mount --propagation private bash "$0" --inside-namespace "$@"
+    exit
+fi
+shift
+command=("$@")
+
+# The mirror this machine's own Debian packages come from, for the same reach and speed.
+mirror_of() {  # mirror_of ARCHIVE: the first source whose address ends in /ARCHIVE
+    cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null |
+        grep -oE "(https?|ftp)://[^ ]+/$1/?( |\$)" | tr -d ' ' | sed 's|/$||' | head -1 || true
+}
+mirror="${DEBIAN_MIRROR:-$(mirror_of debian)}"
+mirror="${mirror:-http://deb.debian.org/debian}"
+security="$(mirror_of debian-security)"
+security="${security:-http://deb.debian.org/debian-security}"
+
+# This script's mounts cannot outlive it, but one made by hand under the cache would let the
+# deletion of a half-made root below reach through it.
+if findmnt -rn -o TARGET | grep -q "^$cache/"; then
+    echo "something is mounted under $cache: unmount it first" >&2
+    exit 1
+fi
+
+started=$SECONDS
+if [[ ! -f "$root/etc/calcpi-root-ready" ]]; then
+    echo "== making a Debian 13 ($suite) root in $root from $mirror"
+    rm -rf "$root" "$cache/build"
+    debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$cache/debootstrap.log" 2>&1 ||
+        { tail -20 "$cache/debootstrap.log"; echo "debootstrap failed (log: $cache/debootstrap.log)" >&2; exit 1; }
+    # As an installed system's sources: the release, its updates and its security updates.
+    cat >"$root/etc/apt/sources.list" <<EOF
+deb $mirror $suite main
+deb $mirror $suite-updates main
+deb $security $suite-security main
+EOF
+    # No services start inside a root (dbus is installed, not run, until the tests start one).
+    printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
+    chmod 755 "$root/usr/sbin/policy-rc.d"
+    # A root that can be made again needs no flush to disk after every file dpkg writes, nor
+    # the package descriptions' translations.
+    echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/calcpi-unsafe-io"
+    echo 'Acquire::Languages "none";' >"$root/etc/apt/apt.conf.d/90calcpi-no-translations"
+    touch "$root/etc/calcpi-root-ready"
+    echo "   made in $((SECONDS - started)) s"
+else
+    echo "== the Debian 13 root in $root, made before"
+fi
+grep -q "^VERSION_ID=\"13\"" "$root/etc/os-release" || { echo "$root is not Debian 13" >&2; exit 1; }
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+
+unmount_all() {  # also goes with the namespace; unmounted here so that a shell kept open sees none
+    local target
+    for target in /calcpi/build /calcpi /tmp /dev/shm /dev/pts /dev /sys /proc; do
+        mountpoint -q "$root$target" && umount -l "$root$target"
+    done
+    return 0
+}
+trap unmount_all EXIT
+mkdir -p "$root/calcpi" "$cache/build"
+mount -t proc proc "$root/proc"
+mount -t sysfs -o ro sysfs "$root/sys"
+mount --bind /dev "$root/dev"
+mount --bind /dev/pts "$root/dev/pts"
+mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
+mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
+mount --bind "$tree" "$root/calcpi"
+mount -o remount,bind,ro "$root/calcpi"
+mount --bind "$cache/build" "$root/calcpi/build"
+
+inside() {  # inside COMMAND...: runs in the root with a clean environment
+    chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
+        SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH" "$@"
+}
+
+step=$SECONDS
+echo "== installing in the root what the native program's build and tests need (setup.sh linux)"
+inside bash /calcpi/scripts/setup.sh linux >"$cache/setup.log" 2>&1 ||
+    { tail -30 "$cache/setup.log"; echo "setup.sh linux failed in the root (log: $cache/setup.log)" >&2; exit 1; }
+grep '^Installing' "$cache/setup.log" || echo "   (all there already)"
+echo "   $((SECONDS - step)) s"
+
+if ((${#command[@]})); then
+    inside bash -c 'cd /calcpi && exec "$@"' bash "${command[@]}"
+    exit
+fi
+
+step=$SECONDS
+echo "== building and testing the native program on Debian 13"
+# Without a network: the tests need none, and their X displays and buses (abstract sockets) then
+# cannot meet this machine's.
+inside unshare --net bash -c 'cd /calcpi && cmake --preset linux >/dev/null && cmake --build --preset linux && ctest --preset linux'
+echo "   $((SECONDS - step)) s"
+echo "ok: the native program builds and passes its Linux tests on Debian 13 ($((SECONDS - started)) s in all)"

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Checks the downloads that scripts/package.sh put in build/packages, as a user gets them:
+#   the Debian package: lintian finds no error; unpacked, its AppStream metainfo and desktop entry
+#     are valid, apt would install it, and its calcpi opens its window (offscreen) and shows pi
+#     to 12 places;
+#   the arm64 Debian package: lintian finds no error, it is for arm64 and depends on the packages
+#     the amd64 one does, and, unpacked, its calcpi, run under qemu-aarch64 in the arm64 system it
+#     was built against (build/arm64-sysroot), shows pi to 12 places offscreen and to 9999 places
+#     in its window on a virtual screen, digit for digit as Python's integers give them;
+#   the Windows zip: it holds the program, the licence and the read-me, and, unpacked, its
+#     CalcPI.exe shows pi to 12 places under Wine on a virtual screen;
+#   the Windows installer: installed, run, installed over and removed under Wine in a prefix of
+#     its own (scripts/check/installer.sh).
+# The programs carry no test code: drivers from the test builds type "12", press "确定" and print
+# the memo (tests/tools/qt/PackageDriver.cpp preloaded into calcpi, tests/tools/win32/PackageDriver.cpp starting CalcPI.exe).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+bash scripts/setup.sh
+packages=build/packages
+deb="$(echo "$packages"/calcpi_*_amd64.deb)"
+arm_deb="$(echo "$packages"/calcpi_*_arm64.deb)"
+zip="$(echo "$packages"/CalcPI-*-win64.zip)"
+msi="$(echo "$packages"/CalcPI-*-x64.msi)"
+[[ -f "$deb" && -f "$arm_deb" && -f "$zip" && -f "$msi" ]] || { echo "no packages in $packages: run scripts/package.sh" >&2; exit 1; }
+
+cmake --preset linux >/dev/null
+cmake --build --preset linux --target calcpi_driver
+cmake --preset aarch64-linux-release >/dev/null
+cmake --build --preset aarch64-linux-release --target calcpi_driver
+cmake --preset windows >/dev/null
+# The Windows driver finds the window's controls by the design in the test build's CalcPI.exe.
+cmake --build --preset windows --target driver CalcPI
+
+unpacked="$(mktemp -d)"
+trap 'rm -rf "$unpacked"' EXIT
+source scripts/lib/check.sh
+quietly() { "$@" >/dev/null; }
+
+echo "== $deb"
+check "lintian reports no error" lintian --fail-on error --display-level '>=warning' "$deb"
+root="$unpacked/deb"
+dpkg-deb -x "$deb" "$root"
+check "appstreamcli validate --no-net passes the metainfo" appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
+check "appstreamcli validate-tree --no-net finds the metainfo's desktop entry and icon" appstreamcli validate-tree --no-net "$root"
+check "desktop-file-validate passes the entry" desktop-file-validate "$root/usr/share/applications/calcpi.desktop"
+check "apt would install it with its dependencies" quietly apt-get install --simulate "$(realpath "$deb")"
+# The memo's text for 12 places: a line of two spaces, then the digits.
+check "its calcpi shows pi to 12 places offscreen" same_output $'  \n3.141592653589\n' \
+    env LD_PRELOAD="$PWD/build/linux/tests/qt/libcalcpi_driver.so" CALCPI_DRIVE_PLACES=12 QT_QPA_PLATFORM=offscreen \
+    "$root/usr/bin/calcpi"
+
+echo "== $arm_deb"
+check "lintian reports no error" lintian --fail-on error --display-level '>=warning' "$arm_deb"
+check "it is for arm64" same_output $'arm64\n' dpkg-deb -f "$arm_deb" Architecture
+# Each package the amd64 one depends on, by name (the versions come from each architecture's
+# symbols files).
+names() { dpkg-deb -f "$1" Depends | tr ',' '\n' | sed 's/ *(.*//; s/^ *//' | sort; }
+check "it depends on the packages the amd64 one does" same_output "$(names "$deb")"$'\n' names "$arm_deb"
+arm_root="$unpacked/arm64"
+dpkg-deb -x "$arm_deb" "$arm_root"
+sysroot="$PWD/build/arm64-sysroot"
+# An arm64 program run in the arm64 system, with the driver preloaded; -E sets the program's
+# environment (qemu's own stays the machine's).
+arm64=(qemu-aarch64 -L "$sysroot" -E QT_PLUGIN_PATH="$sysroot/usr/lib/aarch64-linux-gnu/qt6/plugins"
+       -E LD_PRELOAD="$PWD/build/aarch64-linux-release/tests/qt/libcalcpi_driver.so")
+check "its calcpi shows pi to 12 places offscreen under qemu-aarch64" same_output $'  \n3.141592653589\n' \
+    "${arm64[@]}" -E CALCPI_DRIVE_PLACES=12 -E QT_QPA_PLATFORM=offscreen "$arm_root/usr/bin/calcpi"
+# Pi to 9999 places, computed another way than the program does.
+pi_9999="$(python3 scripts/lib/machin-pi.py 9999)"
+check "its calcpi shows pi to 9999 places in its window on a virtual screen under qemu-aarch64" \
+    same_output $'  \n'"$pi_9999"$'\n' \
+    bash scripts/lib/with-display.sh "${arm64[@]}" -E CALCPI_DRIVE_PLACES=9999 -E QT_QPA_PLATFORM=xcb "$arm_root/usr/bin/calcpi"
+
+echo "== $zip"
+folder="$(basename "$zip" .zip)"
+printf -v contents '%s\n' "$folder/CalcPI.exe" "$folder/LICENSE.txt" "$folder/ReadMe.txt"
+check "it holds CalcPI.exe, LICENSE.txt and ReadMe.txt in $folder/" same_output "$contents" \
+    bash -c 'zipinfo -1 "$0" | sort' "$zip"
+unzip -q "$zip" -d "$unpacked/zip"
+exe="Z:$(tr / '\\' <<<"$unpacked/zip/$folder/CalcPI.exe")"
+check "its CalcPI.exe shows pi to 12 places under Wine" same_output $'  \r\n3.141592653589\r\n' \
+    bash scripts/lib/with-display.sh bash scripts/lib/wine-run.sh build/windows/tests/win32/driver.exe "$exe" 12
+
+check "the installer installs, runs and removes cleanly under Wine (scripts/check/installer.sh)" \
+    bash scripts/lib/with-display.sh bash scripts/check/installer.sh "$msi" "$unpacked/zip/$folder"
+
+exit "$failed"

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine, in a Wine prefix of its own inside the build tree (never
+# the user's home), and returns the program's exit code.
+#
+#   wine-run.sh PROGRAM.exe [ARGUMENTS...]
+#
+# CALCPI_DPI        screen density the prefix reports (default: the form's design density, its
+#                   PixelsPerInch)
+# CALCPI_WINE_ROOT  folder that holds the prefixes (default build/windows/wine)
+#
+# The prefix is made on first use (wineboot, ~15 s) with the fonts the window asks for: Wine's
+# own Tahoma, and AR PL UMing standing in for the Song face "宋体".
+set -euo pipefail
+
+repo="$(cd "$(dirname "$0")/../.." && pwd)"
+source "$repo/scripts/lib/form.sh"
+dpi="${CALCPI_DPI:-$(form_value PixelsPerInch)}"
+root="${CALCPI_WINE_ROOT:-$repo/build/windows/wine}"
+export WINEPREFIX="$root/dpi$dpi"
+export WINEDEBUG=-all
+# No Mono or Gecko prompts, and no menu entries written outside the prefix.
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
+
+# The prefix's font folder gets the faces the window names: Wine does not find its own Tahoma
+# (from fonts-wine) by itself here.
+fonts=(/usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf
+       /usr/share/fonts/truetype/arphic/uming.ttc)
+
+make_prefix() {
+    rm -rf "$WINEPREFIX"
+    wine wineboot --init >/dev/null 2>&1
+    wineserver -w
+    ln -sf "${fonts[@]}" "$WINEPREFIX/drive_c/windows/Fonts/"
+    # regedit wants a UTF-16 file for the Chinese face name.
+    local reg="$WINEPREFIX/calcpi.reg"
+    printf '%s\r\n' \
+        'Windows Registry Editor Version 5.00' '' \
+        '[HKEY_CURRENT_USER\Control Panel\Desktop]' \
+        "\"LogPixels\"=dword:$(printf '%08x' "$dpi")" '' \
+        '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]' \
+        '"宋体"="AR PL UMing CN"' \
+        '"SimSun"="AR PL UMing CN"' '' \
+        | iconv -f UTF-8 -t UTF-16 >"$reg"
+    wine regedit /S "$reg" >/dev/null 2>&1
+    wineserver -w
+    touch "$WINEPREFIX/.calcpi-ready"
+}
+
+mkdir -p "$root"
+{
+    flock 9
+    [[ -f "$WINEPREFIX/.calcpi-ready" ]] || make_prefix
+} 9>"$root/.lock-dpi$dpi"
+
+exec wine "$@"

@@ -1,0 +1,79 @@
+// Drives the native program from inside its own process on whatever platform it chose, as a
+// compositor's user would: loaded with LD_PRELOAD, it waits for the main window, then prints
+// what the window is and what became of it after each request, one line each:
+//
+//   platform NAME               the platform Qt runs the program on
+//   shown W H RATIO             the client size in Qt's pixels, and device pixels per Qt pixel
+//   maximise W H STATE          after a maximise request as the title bar's button sends it
+//   minimise W H                after a minimise request as the title bar's button sends it
+//   memo TEXT                   the memo after typing CALCPI_DRIVE_PLACES and pressing "确定"
+//
+// and closes the window as its close box does. The program then ends as it always does.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "tests/tools/qt/InProcess.h"
+#include <QWindow>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Lets the compositor answer: events for a while, with round trips to the display meanwhile.
+void Settle(int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds) {
+        QApplication::sync();
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWait(20);
+    }
+}
+
+void Drive() {
+    const auto [window, input, memo, calculate] = inprocess::FindMainControls();
+    if (!window->windowHandle()) inprocess::Fail("the main window has no native window");
+    QWindow* handle = window->windowHandle();
+    Settle(500);
+    std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
+    std::printf("shown %d %d %g\n", window->width(), window->height(), handle->devicePixelRatio());
+    std::fflush(stdout);
+
+    // What Qt's own title bar does on a click of its maximise box, then of its minimise box.
+    const QSize shown = window->size();
+    handle->setWindowStates(handle->windowStates() ^ Qt::WindowMaximized);
+    // The compositor's answers take a while: until the window is back at its size and out of the
+    // state, or 5 s. (On a busy machine the size may come back a moment before the state goes.)
+    Settle(500);
+    for (int waited = 0; waited < 5000 && (window->size() != shown || handle->windowStates() != Qt::WindowNoState);
+         waited += 100)
+        Settle(100);
+    std::printf("maximise %d %d %d\n", window->width(), window->height(), int(handle->windowStates()));
+    std::fflush(stdout);
+    handle->setWindowState(Qt::WindowMinimized);
+    Settle(1000);
+    std::printf("minimise %d %d\n", window->width(), window->height());
+    std::fflush(stdout);
+
+    input->selectAll();
+    // Put in as a paste would: a compositor without a keyboard gives Qt's input method nothing
+    // to type with.
+    input->insert(QString::fromLocal8Bit(qgetenv("CALCPI_DRIVE_PLACES")));
+    QTest::mouseClick(calculate, Qt::LeftButton);
+    std::printf("memo %s\n", memo->toPlainText().simplified().toUtf8().constData());
+    std::fflush(stdout);
+    // The close box's way: a close event from the platform to the window.
+    handle->close();
+}
+
+
+void Install() { inprocess::DriveOnFirstShow(Drive); }
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(Install)
