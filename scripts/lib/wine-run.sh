@@ -5,7 +5,7 @@
 #   wine-run.sh PROGRAM.exe [ARGUMENTS...]
 #
 # CALCPI_DPI        screen density the prefix reports (default: the form's design density, its
-#                   PixelsPerInch)
+#                   PixelsPerInch); set to it for the program
 # CALCPI_WINE_ROOT  folder that holds the prefixes (default build/windows/wine)
 #
 # The prefix is made on first use (wineboot, ~15 s) with the fonts the window asks for: Wine's
@@ -15,6 +15,7 @@ set -euo pipefail
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
 source "$repo/scripts/lib/form.sh"
 dpi="${CALCPI_DPI:-$(form_value PixelsPerInch)}"
+export CALCPI_DPI="$dpi"  # the density the program runs at, for the window tests to check
 root="${CALCPI_WINE_ROOT:-$repo/build/windows/wine}"
 export WINEPREFIX="$root/dpi$dpi"
 export WINEDEBUG=-all
