@@ -85,15 +85,16 @@ if ((${#missing[@]})); then
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-# The form description reader's test reads names under a single-byte locale in which the bytes
-# 0x80-0xFF are letters, as the Qt backend may set from the environment.
-if [[ "${1:-all}" == all ]] && ! locale -a | grep -qx 'tr_TR.iso88599'; then
-  echo "Making the locale tr_TR.ISO-8859-9"
-  as_root localedef -i tr_TR -f ISO-8859-9 tr_TR.ISO-8859-9
-fi
-
-# The native program's tests run a window under a Chinese interface (zh_CN.UTF-8).
-if [[ "${1:-all}" == all || "${1:-all}" == linux ]] && ! locale -a | grep -qx 'zh_CN.utf8'; then
-  echo "Making the locale zh_CN.UTF-8"
-  as_root localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
+# Locales the tests run under, wherever the layer's and the native program's tests run: the form
+# description reader's test reads names under a single-byte locale in which the bytes 0x80-0xFF
+# are letters (tr_TR.ISO-8859-9), as the Qt backend may set from the environment; the native
+# program's tests run a window under a Chinese interface (zh_CN.UTF-8).
+if [[ "${1:-all}" == all || "${1:-all}" == linux ]]; then
+  for wanted in tr_TR:ISO-8859-9:tr_TR.iso88599 zh_CN:UTF-8:zh_CN.utf8; do
+    IFS=: read -r language charset listed <<<"$wanted"
+    if ! locale -a | grep -qx "$listed"; then
+      echo "Making the locale $language.$charset"
+      as_root localedef -i "$language" -f "$charset" "$language.$charset"
+    fi
+  done
 fi
