@@ -6,6 +6,11 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
+bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+// The code point a surrogate pair stands for.
+char32_t FromPair(char32_t high, char32_t low) { return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00); }
+
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -40,9 +45,8 @@ std::string ToUtf8(const String& text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t unit = text[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (text[++i] - 0xDC00));
+        if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            AppendUtf8(out, FromPair(unit, text[++i]));
         } else if (unit >= 0xD800 && unit <= 0xDFFF) {
             AppendUtf8(out, kReplacement);  // a lone surrogate
         } else {
@@ -75,8 +79,6 @@ String FromUtf8(const std::string& text) {
 }
 
 namespace {
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 bool EndsTheLine(char16_t c) { return c == u'\0' || c == u'\n' || c == u'\r' || c == u'\u2028' || c == u'\u2029'; }
 bool IsControl(char16_t c) { return c < 0x20 || c == 0x7F; }
 }  // namespace
@@ -102,7 +104,7 @@ String SingleLineInput(const String& text, size_t room) {
     for (size_t i = 0; i < text.size() && !EndsTheLine(text[i]); ++i) {
         const char16_t c = text[i];
         if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-            if (IsFormatCharacter(0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00))) {
+            if (IsFormatCharacter(FromPair(c, text[i + 1]))) {
                 ++i;
                 continue;
             }

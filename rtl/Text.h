@@ -21,8 +21,8 @@ bool IsFormatCharacter(char32_t cp);
 // What a single-line field takes of a text typed or pasted into it when it has room for `room`
 // more UTF-16 code units: the text up to its first line break or NUL, without other control
 // characters and without format characters, and of that as many whole characters as fit. The
-// characters are dropped before the room is counted, so each costs nothing. A surrogate pair is never split: one
-// that does not fit is dropped whole, and a lone surrogate is dropped.
+// characters are dropped before the room is counted, so each costs nothing. A surrogate pair is
+// never split: one that does not fit is dropped whole, and a lone surrogate is dropped.
 String SingleLineInput(const String& text, size_t room);
 
 }  // namespace rtl
