@@ -26,8 +26,9 @@ native_tests=(xdotool wmctrl x11-utils desktop-file-utils dbus at-spi2-core pyth
               qt6-translations-l10n locales)
 
 # The window managers and compositors of the common desktops, for scripts/check/desktops.sh:
-# KDE's, Xfce's, openbox, metacity, GNOME's mutter and sway, with XWayland.
-desktops=(kwin-x11 xfwm4 openbox metacity mutter sway xwayland)
+# KDE's (on X11 and on Wayland, with its usual window decoration, whose title bar is the frame
+# the program centres), Xfce's, openbox, metacity, GNOME's mutter and sway, with XWayland.
+desktops=(kwin-x11 kwin-wayland kwin-style-breeze xfwm4 openbox metacity mutter sway xwayland)
 
 case "${1:-all}" in
   run)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The native program under the window managers and compositors of the desktops people run, as
 # Debian packages them: KDE's kwin_x11, Xfce's xfwm4, openbox and metacity on a virtual X screen;
-# GNOME's mutter and sway headless, the program both through their XWayland and as a Wayland
-# client. For each, on a 1366x768 screen:
+# KDE's kwin_wayland, GNOME's mutter and sway headless, the program both through their XWayland
+# and as a Wayland client. For each, on a 1366x768 screen:
 #
 #   - the program started again and again (DESKTOP_STARTS, 10 by default), its frame centred on
 #     the screen to the pixel each time, or, where the compositor places windows by a rule of its
@@ -17,8 +17,8 @@
 # minimise and maximise buttons whatever a window's hints say; mutter and sway place windows on the
 # monitor of their choice when there are several (here there is one).
 #
-#   scripts/check/desktops.sh [NAME...]   NAME: kwin_x11 xfwm4 openbox metacity mutter sway (the
-#                                          default: all of them), or icewm, the tests' own
+#   scripts/check/desktops.sh [NAME...]   NAME: kwin_x11 xfwm4 openbox metacity kwin mutter sway
+#                                          (the default: all of them), or icewm, the tests' own
 #   DESKTOP_PROGRAM=PATH                   another build of the program, to compare
 #
 # Needs the linux build (cmake --build --preset linux) and the packages of setup.sh. Runs as root
@@ -289,8 +289,8 @@ if ((EUID == 0)); then
     wayland_user=(setpriv --reuid=calcpi-desktop --regid=calcpi-desktop --init-groups)
 fi
 
-# wayland_desktop NAME: mutter or sway headless, with a session folder of their own; the X checks
-# through their XWayland and the 9999 places both ways.
+# wayland_desktop NAME: kwin_wayland, mutter or sway headless, with a session folder of their own;
+# the X checks through their XWayland and the 9999 places both ways.
 wayland_desktop() {
     local name="$1" runtime="$work/$1-runtime"
     echo "== $name"
@@ -308,6 +308,26 @@ exec sh -c 'printf "%s %s - %s\n" "\$DISPLAY" "\$WAYLAND_DISPLAY" "\$SWAYSOCK" >
 EOF
         start sway "${wayland_user[@]}" env XDG_RUNTIME_DIR="$runtime" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
             sway -c "$runtime/config"
+    elif [[ "$name" == kwin ]]; then
+        # kwin_wayland runs the programs it is given in its session. The installed one carries a
+        # file capability; where the bounding set lacks it (a container), exec fails, and a copy
+        # without it runs instead, under the same name: KWin's own Qt platform plugin serves only
+        # a program called kwin_wayland.
+        local kwin=kwin_wayland
+        if ! kwin_wayland --version >/dev/null 2>&1; then
+            mkdir -p "$work/kwin-copy"
+            cp "$(command -v kwin_wayland)" "$work/kwin-copy/kwin_wayland"
+            kwin="$work/kwin-copy/kwin_wayland"
+        fi
+        cat >"$runtime/session.sh" <<'EOF'
+#!/bin/sh
+printf "%s %s %s\n" "$DISPLAY" "$WAYLAND_DISPLAY" "${XAUTHORITY:--}" >"$XDG_RUNTIME_DIR/session.new"
+mv "$XDG_RUNTIME_DIR/session.new" "$XDG_RUNTIME_DIR/session"
+exec sleep 1000000
+EOF
+        chmod +x "$runtime/session.sh"
+        start kwin env XDG_RUNTIME_DIR="$runtime" "$kwin" --virtual --xwayland --socket "calcpi-kwin-$$" \
+            --width "$screen_width" --height "$screen_height" "$runtime/session.sh"
     else
         # mutter runs the command given after -- in its session, and ends with it.
         start mutter env XDG_RUNTIME_DIR="$runtime" mutter --headless --wayland \
@@ -350,7 +370,7 @@ EOF
 }
 
 wanted=("$@")
-((${#wanted[@]})) || wanted=(kwin_x11 xfwm4 openbox metacity mutter sway)
+((${#wanted[@]})) || wanted=(kwin_x11 xfwm4 openbox metacity kwin mutter sway)
 for desktop in "${wanted[@]}"; do
     case "$desktop" in
         kwin_x11) x11_desktop kwin_x11 env QT_QPA_PLATFORM=xcb kwin_x11 ;;
@@ -358,7 +378,7 @@ for desktop in "${wanted[@]}"; do
         openbox) x11_desktop openbox openbox ;;  # draws minimise and maximise buttons by its own rule
         metacity) x11_desktop metacity metacity --no-composite ;;
         icewm) x11_desktop icewm icewm ;;
-        mutter | sway) wayland_desktop "$desktop" ;;
+        kwin | mutter | sway) wayland_desktop "$desktop" ;;
         *) echo "desktops.sh: no desktop $desktop" >&2; exit 2 ;;
     esac
 done
