@@ -114,22 +114,27 @@ framed() { x xprop -id "$1" _NET_FRAME_EXTENTS | grep -q =; }
 # Whether an X window manager has announced itself on the root window.
 wm_up() { x xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 
-# numbers TEXT: the integers in it, space-separated.
-numbers() { grep -oE -- '-?[0-9]+' <<<"$1" | tr '\n' ' ' | sed 's/ $//'; }
-
 # frame WINDOW: "left top width height" of the frame, from the client's place on the screen and
 # the frame extents the window manager publishes (none: the client alone, as under sway).
-# (xwininfo's absolute place: xdotool's counts the client's offset in its frame twice.)
+# (xwininfo's absolute place: xdotool's counts the client's offset in its frame twice.) Read in
+# the shell, without a process per field: settled() asks several times a second.
 frame() {
-    local info x y w h l r t b
+    local info extents line x="" y="" w="" h="" l=0 r=0 t=0 b=0
     info="$(x xwininfo -id "$1" 2>/dev/null)" || return 1
-    x="$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")"
-    y="$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")"
-    w="$(sed -n 's/^ *Width: *//p' <<<"$info")"
-    h="$(sed -n 's/^ *Height: *//p' <<<"$info")"
-    read -r l r t b <<<"$(numbers "$(x xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p')")"
+    while IFS= read -r line; do
+        [[ "$line" =~ ^\ *(Absolute\ upper-left\ X|Absolute\ upper-left\ Y|Width|Height):\ *(-?[0-9]+)$ ]] || continue
+        case "${BASH_REMATCH[1]}" in
+            *X) x="${BASH_REMATCH[2]}" ;;
+            *Y) y="${BASH_REMATCH[2]}" ;;
+            Width) w="${BASH_REMATCH[2]}" ;;
+            Height) h="${BASH_REMATCH[2]}" ;;
+        esac
+    done <<<"$info"
+    extents="$(x xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null)"
+    [[ "$extents" =~ =\ *([0-9]+),\ *([0-9]+),\ *([0-9]+),\ *([0-9]+) ]] &&
+        l="${BASH_REMATCH[1]}" r="${BASH_REMATCH[2]}" t="${BASH_REMATCH[3]}" b="${BASH_REMATCH[4]}"
     [[ -n "$x" && -n "$y" && -n "$w" && -n "$h" ]] || return 1
-    echo "$((x - ${l:-0})) $((y - ${t:-0})) $((w + ${l:-0} + ${r:-0})) $((h + ${t:-0} + ${b:-0}))"
+    echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
 }
 client_size_of() { x xwininfo -id "$1" 2>/dev/null | sed -n 's/^ *Width: *//p; s/^ *Height: *//p' | tr '\n' ' ' | sed 's/ $//'; }
 states_of() { x xprop -id "$1" _NET_WM_STATE 2>/dev/null | sed -n 's/.*= *//p'; }
@@ -164,8 +169,15 @@ settled() {
 start_program() {
     "${as_x[@]}" env QT_QPA_PLATFORM=xcb QT_FONT_DPI="$design_dpi" "$program" >"$work/program.log" 2>&1 &
     program_pid=$!
-    window="$(x timeout 30 xdotool search --sync --onlyvisible --pid "$program_pid" --name "$caption" 2>/dev/null | head -1)"
-    [[ -n "$window" ]]
+    # (Polled here: xdotool's own --sync waits half a second between looks.)
+    local tries
+    for ((tries = 0; tries < 300; tries++)); do
+        window="$(x xdotool search --onlyvisible --pid "$program_pid" --name "$caption" 2>/dev/null | head -1)"
+        [[ -n "$window" ]] && return 0
+        kill -0 "$program_pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
 }
 
 # The close box: the window manager's close (WM_DELETE_WINDOW), as sway's close does it for sway.
