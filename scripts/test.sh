@@ -33,7 +33,7 @@ bash scripts/check/fuzz.sh "${FUZZ_SECONDS:-60}"
 echo "== linux: the native program on Qt; its window tests offscreen, its program tests on a virtual screen"
 cmake --workflow --preset linux  # calc_tests already ran in the portable build, same compiler and flags
 
-echo "== desktops: the native program under kwin_x11, xfwm4, openbox, metacity, mutter and sway (linux build)"
+echo "== desktops: the native program under kwin_x11, xfwm4, openbox, metacity, kwin_wayland, mutter and sway (linux build)"
 bash scripts/check/desktops.sh
 
 echo "== debian13: the native program built and its Linux tests run in a Debian 13 root (kept in build/debian13)"

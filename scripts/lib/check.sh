@@ -4,7 +4,8 @@
 # check WHAT COMMAND...            runs the command, says whether it passed, and counts a
 #                                  failure: $failed is 1 once any has failed (0 when sourced)
 # same_text EXPECTED ACTUAL        ACTUAL is exactly EXPECTED; if not, says both
-# same_output EXPECTED COMMAND...  the command's standard output is exactly EXPECTED
+# same_output EXPECTED COMMAND...  the command's standard output is exactly EXPECTED, and it
+#                                  ends with exit code 0
 failed=0
 
 check() {
@@ -20,7 +21,11 @@ same_text() {
 same_output() {
     local expected="$1"
     shift
-    local output
-    output="$("$@"; echo .)" || return 1
-    same_text "$expected" "${output%.}"
+    local output code
+    # The exit code rides after the output, behind a dot that also keeps its last line breaks.
+    output="$("$@"; printf '.%d' "$?")"
+    code="${output##*.}"
+    output="${output%.*}"
+    same_text "$expected" "$output" || return 1
+    [[ "$code" == 0 ]] || { echo "exit code $code"; return 1; }
 }
