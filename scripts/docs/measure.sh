@@ -30,7 +30,7 @@ launch_from_linux() {
         start="$(date +%s.%N)"
         bash scripts/lib/wine-run.sh build/windows/ui/CalcPI.exe &
         local program=$!
-        window="$(xdotool search --sync --onlyvisible --name "$window_name" | head -1)"
+        window="$(find_window)"
         end="$(date +%s.%N)"
         times+=("$(awk -v start="$start" -v end="$end" 'BEGIN { print end - start }')")
         echo "run $run: wine CalcPI.exe to window shown $(printf '%.2f' "${times[-1]}") s"

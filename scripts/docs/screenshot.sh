@@ -19,16 +19,16 @@ mkdir -p "$(dirname "$output")"
 
 photograph() {
     local platform="$1" output="$2" shots
-    local search=(xdotool search --sync --onlyvisible)
+    local search=()
     if [[ "$platform" == linux ]]; then
         QT_FONT_DPI="$design_dpi" build/linux/ui/calcpi &
-        search+=(--pid "$!")
+        search=(--pid "$!")
     else
         bash scripts/lib/wine-run.sh build/windows/ui/CalcPI.exe &
     fi
     local program=$!
     local window frame
-    window="$("${search[@]}" --name "$window_name" | head -1)"
+    window="$(find_window "${search[@]}")"
     frame="$(frame_of "$window")"
     sleep 1
     ask_for_9999 "$window"

@@ -8,6 +8,8 @@
 # build_for PRESET TARGET...        installs what building needs, then builds the TARGETs of PRESET
 # on_virtual_screen FUNCTION ARG... runs FUNCTION ARG... on a virtual screen of its own, with
 #                                   the window's name in $window_name and these functions at hand
+# find_window [XDOTOOL-SEARCH-ARG...] the first visible window with the name $window_name (and the
+#                                   ARGs, such as --pid PID), looked for every 0.1 s for up to 60 s
 # frame_of WINDOW                   the window manager's frame around WINDOW: the outermost
 #                                   window below the root that holds it
 # ask_for_9999 WINDOW               focuses WINDOW, types 9999 and presses "确定" from the keyboard
@@ -30,8 +32,22 @@ build_for() {
 on_virtual_screen() {
     window_name="$(form_caption_pattern)"
     export window_name
-    export -f "$1" frame_of ask_for_9999 close_window
+    export -f "$1" find_window frame_of ask_for_9999 close_window
     bash scripts/lib/with-display.sh bash -c '"$@"' bash "$@"
+}
+
+# Looked for again and again rather than with xdotool's --sync: a search ends with an X error
+# when any window goes away while it runs (programs starting up make and drop windows), and
+# --sync gives up then.
+find_window() {
+    local window=""
+    for _ in $(seq 600); do
+        window="$(xdotool search --onlyvisible "$@" --name "$window_name" 2>/dev/null | head -1 || true)"
+        [[ -n "$window" ]] && { echo "$window"; return; }
+        sleep 0.1
+    done
+    echo "no window named $window_name came" >&2
+    return 1
 }
 
 frame_of() {

@@ -84,10 +84,21 @@ public:
         if (posix_spawn(&pid_, CALCPI_PROGRAM, actions, &attributes, argv.data(), environ) != 0) pid_ = 0;
         posix_spawnattr_destroy(&attributes);
         if (pid_ == 0) return;
-        // The program's visible top-level window with its caption.
-        const std::string found = Output("timeout 30 xdotool search --sync --onlyvisible --pid " + std::to_string(pid_) +
-                                         " --name " + CaptionPattern() + " 2>/dev/null | head -1");
-        window_ = found.empty() ? 0 : std::stoul(found);
+        // The program's visible top-level window with its caption. Looked for again and again
+        // rather than with xdotool's --sync: a search ends with an X error when any window goes
+        // away while it runs (the program and the window manager make and drop windows as it
+        // starts), and --sync gives up then.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const std::string search = "xdotool search --onlyvisible --pid " + std::to_string(pid_) + " --name " + CaptionPattern() +
+                                   " 2>/dev/null | head -1";
+        while (std::chrono::steady_clock::now() < deadline && Running()) {
+            const std::string found = Output(search);
+            if (!found.empty()) {
+                window_ = std::stoul(found);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
     }
     ~RunningProgram() {
         if (pid_ && !exited_) {
@@ -113,12 +124,12 @@ public:
         return WIFEXITED(status) ? std::optional<int>(WEXITSTATUS(status)) : std::nullopt;
     }
 
-    // Whether the program has not ended yet.
-    bool Running() {
+    // Whether the program has not ended yet. Leaves an ended program unreaped, so that ExitCode
+    // still reads how it ended.
+    bool Running() const {
         if (!pid_ || exited_) return false;
-        if (waitpid(pid_, nullptr, WNOHANG) == 0) return true;
-        exited_ = true;
-        return false;
+        siginfo_t info{};
+        return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
     }
 
     // A left click at a point of the window's client area.
