@@ -74,6 +74,26 @@ one_entry() {
     found="$(entries)"
     [[ -n "$found" && "$(wc -l <<<"$found")" == 1 ]] || { echo "entries: ${found:-none}"; return 1; }
 }
+# Runs an installer command (msiexec and its arguments) under Wine with a verbose log in $work.
+# When it fails, says its exit code and the end of the log, where Windows Installer says why, and
+# tries once more after Wine's processes have ended: under Wine an install has failed, rarely and
+# without a word, on a machine where the same package installed every other time. A package that
+# cannot install fails both times.
+logged() {
+    local try code
+    for try in 1 2; do
+        local log="$work/msiexec-$((++installer_runs)).log"
+        code=0
+        wine_ "$@" /l*v "$(windows_path "$log")" || code=$?
+        ((code == 0)) && { ((try == 1)) || echo "(it succeeded when tried again)"; return 0; }
+        # Wine hands on the low 8 bits of Windows Installer's code: 1603 comes out as 67.
+        echo "exit code $code (try $try)"
+        if [[ -s "$log" ]]; then tail -n 30 "$log" | tr -d '\r' | sed 's/^/    /'; else echo "    no log was written"; fi
+        wineserver -w
+    done
+    return 1
+}
+installer_runs=0
 product_code() { msiinfo export "$1" Property | tr -d '\r' | awk '$1 == "ProductCode" { print $2 }'; }
 
 wine_ cmd /c ver >/dev/null  # makes the prefix, with the fonts the window names
@@ -81,7 +101,7 @@ before="$work/before"
 snapshot >"$before"
 
 echo "== $msi"
-check "msiexec /i /qn installs it" wine_ msiexec /i "$(windows_path "$msi")" /qn
+check "msiexec /i /qn installs it" logged msiexec /i "$(windows_path "$msi")" /qn
 local_appdata_windows="$(wine_ cmd /c 'echo %LOCALAPPDATA%' | tr -d '\r')"
 local_appdata="$(unix_path "$local_appdata_windows")"
 appdata="$(unix_path "$(wine_ cmd /c 'echo %APPDATA%' | tr -d '\r')")"
@@ -120,13 +140,13 @@ check "the installed CalcPI.exe shows pi to 12 places" \
     cmp "$work/memo" <(printf '  \r\n3.141592653589\r\n')  # the memo: a line of two spaces, then the digits
 
 echo "== installed over itself, then over by another build of the same version"
-check "msiexec /i /qn of the same package succeeds" wine_ msiexec /i "$(windows_path "$msi")" /qn
+check "msiexec /i /qn of the same package succeeds" logged msiexec /i "$(windows_path "$msi")" /qn
 check "the installed programs still list one entry CalcPI" one_entry
 other="$work/CalcPI-other-build.msi"
 cmake -D SETTINGS="$settings" -D COMMIT=another-commit -D MSI="$other" -D FILES="$work/other-files" \
     -P "$repo/cmake/MakeMsi.cmake"
 other_code="$(product_code "$other")"
-check "msiexec /i /qn of another build succeeds" wine_ msiexec /i "$(windows_path "$other")" /qn
+check "msiexec /i /qn of another build succeeds" logged msiexec /i "$(windows_path "$other")" /qn
 check "the installed programs list one entry CalcPI" one_entry
 entry="$(entries | head -1)"
 check "the entry is the other build's product $other_code" same_text "$other_code" "${entry##*\\}"
@@ -136,7 +156,7 @@ echo "== removed by the entry's uninstall command"
 uninstall="$(value "$entry" UninstallString)"
 echo "$uninstall /qn"
 # shellcheck disable=SC2086 # the command's words as the entry gives them
-check "the uninstall command succeeds" wine_ $uninstall /qn
+check "the uninstall command succeeds" logged $uninstall /qn
 after="$work/after"
 snapshot >"$after"
 check "no file, folder, shortcut or registry key or value is left, and nothing else is gone" \
