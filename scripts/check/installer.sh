@@ -76,9 +76,10 @@ one_entry() {
 }
 # Runs an installer command (msiexec and its arguments) under Wine with a verbose log in $work.
 # When it fails, says its exit code and the end of the log, where Windows Installer says why, and
-# tries once more after Wine's processes have ended: under Wine an install has failed, rarely and
-# without a word, on a machine where the same package installed every other time. A package that
-# cannot install fails both times.
+# tries once more after Wine's processes have ended. Rarely, a Wine process ends with the C
+# library's loader asserting as it unloads ("Inconsistency detected by ld.so: dl-fini.c"), exit
+# code 127, after the install itself went through or before it began; the same package installs
+# every other time. A package that cannot install fails both times.
 logged() {
     local try code
     for try in 1 2; do
