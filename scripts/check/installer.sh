@@ -75,11 +75,13 @@ one_entry() {
     [[ -n "$found" && "$(wc -l <<<"$found")" == 1 ]] || { echo "entries: ${found:-none}"; return 1; }
 }
 # Runs an installer command (msiexec and its arguments) under Wine with a verbose log in $work.
-# When it fails, says its exit code and the end of the log, where Windows Installer says why, and
-# tries once more after Wine's processes have ended. Rarely, a Wine process ends with the C
-# library's loader asserting as it unloads ("Inconsistency detected by ld.so: dl-fini.c"), exit
-# code 127, after the install itself went through or before it began; the same package installs
-# every other time. A package that cannot install fails both times.
+# Rarely, a Wine process ends with the C library's loader asserting as it unloads ("Inconsistency
+# detected by ld.so: dl-fini.c"), exit code 127, after the install itself went through or before
+# it began; the same package installs every other time. So a failure whose log ends with the
+# whole run's success ("INSTALL. Return value 1.") counts as the success it was, and any other
+# failure says its exit code and the end of the log, where Windows Installer says why, and is
+# tried once more after Wine's processes have ended. A package that cannot install fails both
+# times.
 logged() {
     local try code
     for try in 1 2; do
@@ -89,6 +91,10 @@ logged() {
         ((code == 0)) && { ((try == 1)) || echo "(it succeeded when tried again)"; return 0; }
         # Wine hands on the low 8 bits of Windows Installer's code: 1603 comes out as 67.
         echo "exit code $code (try $try)"
+        if [[ -s "$log" ]] && tr -d '\r' <"$log" | grep -v '^ *$' | tail -n 1 | grep -q ': INSTALL\. Return value 1\.$'; then
+            echo "(after the installer had finished: its log ends with the run's success)"
+            return 0
+        fi
         if [[ -s "$log" ]]; then tail -n 30 "$log" | tr -d '\r' | sed 's/^/    /'; else echo "    no log was written"; fi
         wineserver -w
     done
