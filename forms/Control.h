@@ -9,7 +9,7 @@
 #include "forms/Color.h"
 #include "forms/Component.h"
 #include "forms/Font.h"
-#include "forms/description/Properties.h"
+#include "forms/Properties.h"
 
 namespace forms {
 

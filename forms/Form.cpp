@@ -7,7 +7,7 @@
 
 #include "forms/Control.h"
 #include "forms/Events.h"
-#include "forms/description/FormLoader.h"
+#include "forms/FormLoader.h"
 
 namespace forms {
 
@@ -44,7 +44,7 @@ void TForm::Load(const String& className, const TEventHandlers& handlers,
         const auto text = description();
         if (!text) throw FormDescriptionError(0, "the program holds no form description named " + ToUtf8(className));
         description_ = ParseFormDescription(*text);
-        LoadForm(*this, description_, className, handlers);
+        LoadForm(*this, ClassInfo(), PixelsPerInch(), description_, className, handlers);
     } catch (...) {
         DestroyComponents();  // while their parent window still exists
         throw;
@@ -159,7 +159,7 @@ void TForm::DensityChanged(int pixelsPerInch) {
     Guarded([this, pixelsPerInch] {
         if (LaidOutAt(pixelsPerInch) == pixelsPerInch_ || pixelsPerInch <= 0) return;
         pixelsPerInch_ = LaidOutAt(pixelsPerInch);
-        RescaleForm(*this, description_);
+        RescaleForm(*this, ClassInfo(), PixelsPerInch(), description_);
     });
 }
 

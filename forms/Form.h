@@ -18,7 +18,7 @@
 #include "forms/Control.h"
 #include "forms/Font.h"
 #include "forms/FormStyles.h"
-#include "forms/description/Properties.h"
+#include "forms/Properties.h"
 
 namespace forms {
 

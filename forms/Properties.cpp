@@ -1,4 +1,4 @@
-#include "forms/description/Properties.h"
+#include "forms/Properties.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "forms/description/FormLoader.h"
+#include "forms/FormLoader.h"
 
 #include <climits>
 #include <cstdint>
@@ -27,13 +27,13 @@ constexpr int kDefaultPixelsPerInch = 96;
 // the form's, the form's handlers, and the references to bind once every control is made.
 class LoadContext {
 public:
-    LoadContext(const TForm& form, const FormObject& description, const TEventHandlers& handlers)
-        : context_{DesignPixelsPerInch(description, handlers), form.PixelsPerInch(), handlers, fixups_} {}
+    LoadContext(int pixelsPerInch, const FormObject& description, const TEventHandlers& handlers)
+        : context_{DesignPixelsPerInch(description, handlers), pixelsPerInch, handlers, fixups_} {}
     LoadContext(const LoadContext&) = delete;
     LoadContext& operator=(const LoadContext&) = delete;
 
     const TPropertyValue::Context& Context() const { return context_; }
-    void BindReferences(TForm& form) const {
+    void BindReferences(TControlParent& form) const {
         for (const auto& fixup : fixups_) fixup(form);
     }
 
@@ -67,7 +67,7 @@ bool HasProperty(const FormObject& description, std::string_view propertyName) {
     return false;
 }
 
-void AddDescribedControl(TForm& form, const FormObject& object, const TPropertyValue::Context& context) {
+void AddDescribedControl(TControlParent& form, const FormObject& object, const TPropertyValue::Context& context) {
     const String name = FromUtf8(object.name);
     if (form.FindComponent(name)) throw FormDescriptionError(object.line, "a second control named " + object.name);
     if (!object.children.empty())
@@ -80,21 +80,22 @@ void AddDescribedControl(TForm& form, const FormObject& object, const TPropertyV
 
 }  // namespace
 
-void LoadForm(TForm& form, const FormObject& description, const String& className, const TEventHandlers& handlers) {
+void LoadForm(TControlParent& form, const TClassInfo& formClass, int pixelsPerInch, const FormObject& description,
+              const String& className, const TEventHandlers& handlers) {
     if (FromUtf8(description.className) != className)
         throw FormDescriptionError(description.line,
                                    "the description is of " + description.className + ", not of " + ToUtf8(className));
-    const LoadContext load(form, description, handlers);
+    const LoadContext load(pixelsPerInch, description, handlers);
     form.SetName(FromUtf8(description.name));
-    SetProperties(form, TForm::ClassInfo(), description, load.Context());
+    SetProperties(form, formClass, description, load.Context());
     for (const auto& child : description.children) AddDescribedControl(form, child, load.Context());
     load.BindReferences(form);
 }
 
-void RescaleForm(TForm& form, const FormObject& description) {
+void RescaleForm(TControlParent& form, const TClassInfo& formClass, int pixelsPerInch, const FormObject& description) {
     const TEventHandlers noHandlers;
-    const LoadContext load(form, description, noHandlers);
-    SetProperties(form, TForm::ClassInfo(), description, load.Context(), true);
+    const LoadContext load(pixelsPerInch, description, noHandlers);
+    SetProperties(form, formClass, description, load.Context(), true);
     for (const auto& child : description.children) {
         auto* control = form.FindComponent<TControl>(FromUtf8(child.name));
         if (!HasProperty(child, "Font.Height")) {  // the height it took from the form's font
