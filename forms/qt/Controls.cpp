@@ -177,8 +177,11 @@ private:
 // function it was made with, and its caption is the button's text.
 class Clickable : public Control {
 public:
-    Clickable(QWidget* parent, QAbstractButton* button, std::function<void()> clicked)
-        : Control(parent, button, QPalette::Button, QPalette::ButtonText) {
+    // background and text: the palette roles the kind paints its face and caption with (a push
+    // button its Button and ButtonText, a check box its Window and WindowText).
+    Clickable(QWidget* parent, QAbstractButton* button, QPalette::ColorRole background, QPalette::ColorRole text,
+              std::function<void()> clicked)
+        : Control(parent, button, background, text) {
         QObject::connect(button, &QAbstractButton::clicked, [clicked = std::move(clicked)] { clicked(); });
     }
 
@@ -192,7 +195,7 @@ protected:
 // A push button that is never a default button, so Enter elsewhere on the form does not press it.
 class Button final : public Clickable, public backend::Button {
 public:
-    Button(QWidget* parent, std::function<void()> clicked) : Clickable(parent, MakeButton(), std::move(clicked)) {}
+    Button(QWidget* parent, std::function<void()> clicked) : Clickable(parent, MakeButton(), QPalette::Button, QPalette::ButtonText, std::move(clicked)) {}
 
 private:
     static QPushButton* MakeButton() {

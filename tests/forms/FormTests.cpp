@@ -48,10 +48,12 @@ public:
     TObject* lastSender = nullptr;
 };
 
-// A form made from description text given in code, with no description stored for its class.
+// A form made from description text given in code, with no description stored for its class,
+// its events bound to the handlers given.
 class TTextForm : public forms::TForm {
 public:
-    explicit TTextForm(std::string_view description) : TForm(nullptr, u"TTextForm", description, {}) {}
+    explicit TTextForm(std::string_view description, const forms::TEventHandlers& handlers = {})
+        : TForm(nullptr, u"TTextForm", description, handlers) {}
 };
 
 class FormTest : public testing::Test {
@@ -407,9 +409,16 @@ TEST_F(FormTest, TheCloseBoxHidesTheForm) {
 
 TEST_F(FormTest, AFormIsMadeFromDescriptionTextGivenInCode) {
     ASSERT_EQ(Screen().descriptions.count(u"TTextForm"), 0u);
-    TTextForm form("object F: TTextForm\n  Caption = \"from code\"\n  object B: TButton\n    Caption = \"Go\"\n  end\nend\n");
+    int clicks = 0;
+    TTextForm form("object F: TTextForm\n  Caption = \"from code\"\n  object B: TButton\n    Caption = \"Go\"\n"
+                   "    OnClick = Go\n  end\nend\n",
+                   {{u"Go", [&clicks](TObject*) { ++clicks; }}});
     EXPECT_EQ(form.Caption(), u"from code");
-    EXPECT_EQ(form.FindComponent<forms::TButton>(u"B")->Caption(), u"Go");
+    auto* button = form.FindComponent<forms::TButton>(u"B");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->Caption(), u"Go");
+    NativeOf<headless::Clickable>(*button).Click();
+    EXPECT_EQ(clicks, 1) << "the event is bound to the handler given with the text";
 
     try {
         TTextForm broken("object F: TTextForm\n  object B: TButton\n    Colour = clRed\n  end\nend\n");
