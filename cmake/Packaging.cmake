@@ -69,9 +69,10 @@ else()
   set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
   # The libraries from the binary (dpkg-shlibdeps), and the faces the window names
-  # (forms/qt/Native.cpp): without a Chinese face its labels and buttons are empty boxes, so
-  # AR PL UMing, standing in for "宋体", is needed; without Wine's Tahoma Qt draws the rest in
-  # another sans face, so that one is recommended.
+  # (forms/qt/Native.cpp): without a Chinese face its labels and buttons are empty boxes, so a
+  # CJK font is needed: AR PL UMing first, the Song face that stands in for "宋体"; Noto CJK (the
+  # desktops' own) or WenQuanYi Zen Hei draw the window whole as well. Without Wine's Tahoma Qt
+  # draws the rest in another sans face, so that one is recommended.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # Cross-built (cmake/aarch64-linux-gnu-qt.cmake): the target's architecture, and the libraries
   # and package database dpkg-shlibdeps reads for it.
@@ -79,7 +80,7 @@ else()
     set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${CALCPI_DEB_ARCHITECTURE})
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CALCPI_DEB_SHLIBDEPS_DIRS})
   endif()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-arphic-uming)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-arphic-uming | fonts-noto-cjk | fonts-wqy-zenhei")
   # In a Wayland session without X11 the window needs Qt's Wayland platform; Qt's own texts in
   # the window (the text fields' context menus) come in the user's language from its translations.
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, qt6-wayland, qt6-translations-l10n")

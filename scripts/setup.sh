@@ -20,10 +20,11 @@ native=(cmake ninja-build g++ googletest qt6-base-dev qt6-base-dev-tools libqt6w
 screen=(xvfb icewm)
 # What the native program's tests drive and read it with: window manager commands, X properties,
 # the desktop entry check, the accessibility bus a screen reader reads, a Wayland compositor
-# without a screen with Qt's Wayland platform, and Qt's translations with the locale data for a
-# Chinese interface.
+# without a screen with Qt's Wayland platform, Qt's translations with the locale data for a
+# Chinese interface, and the other CJK fonts users have, which the window's captions are drawn
+# with in turn (tests/qt/fonts).
 native_tests=(xdotool wmctrl x11-utils desktop-file-utils dbus at-spi2-core python3-pyatspi weston qt6-wayland
-              qt6-translations-l10n locales)
+              qt6-translations-l10n locales fonts-noto-cjk fonts-wqy-zenhei)
 
 # The window managers and compositors of the common desktops, for scripts/check/desktops.sh:
 # KDE's (on X11 and on Wayland, with its usual window decoration, whose title bar is the frame

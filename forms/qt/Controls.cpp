@@ -8,10 +8,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QValidator>
 #include <QVariant>
 
 #include <algorithm>
+#include <cmath>
 
 #include "forms/qt/Native.h"
 #include "forms/qt/Widgets.h"
@@ -73,9 +75,20 @@ public:
         NameBuddy();
     }
 
+    // The caption as it is drawn: the characters its font lacks are drawn by other fonts, whose
+    // lines may be taller (a full-width bracket from a CJK font in a Latin face), so the height is
+    // that of the laid-out line, which spans the ascent and descent of every font it uses.
     backend::Bounds TextExtent() const override {
-        const QFontMetrics metrics(Native()->font());
-        return {0, 0, metrics.horizontalAdvance(Native()->text()), metrics.height()};
+        QTextLayout layout(Native()->text(), Native()->font());
+        QTextOption option(Native()->alignment());
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        if (!line.isValid()) return {0, 0, 0, QFontMetrics(Native()->font()).height()};
+        return {0, 0, static_cast<int>(std::ceil(line.naturalTextWidth())),
+                static_cast<int>(std::ceil(line.ascent() + line.descent()))};
     }
 
     // The label becomes the control's buddy, and its caption the control's accessible name.

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +22,7 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 #include "forms/Application.h"
@@ -206,8 +209,19 @@ String ResolvedFace(const String& face) {
 Size TextExtent(const forms::TControl&, const String& face, int height, const String& text) {
     QFont font(ToQString(ResolvedFace(face)));
     font.setPixelSize(-height);
-    const QFontMetrics metrics(font);
-    return {metrics.horizontalAdvance(ToQString(text)), metrics.height()};
+    // As drawn: the line is as tall as the tallest ascent and the deepest descent among the fonts
+    // that draw its characters, the fonts that stand in for the face's missing ones included.
+    QTextLayout layout(ToQString(text), font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    qreal ascent = 0, descent = 0;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        ascent = std::max(ascent, run.rawFont().ascent());
+        descent = std::max(descent, run.rawFont().descent());
+    }
+    return {static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(ToQString(text)))),
+            static_cast<int>(std::ceil(ascent + descent))};
 }
 
 uint32_t PixelAt(const forms::TForm& form, int x, int y) {

@@ -2,8 +2,12 @@
 // window manager, the installed families its fonts resolve to, how its memo lays out a long line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAccessible>
 #include <QApplication>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -60,6 +64,56 @@ TEST_F(CalcPIWindowTest, FontsResolveToInstalledFamilies) {
             if (design::Has(*designed, property)) shown += design::Text(*designed, property);
         const QRawFont song = QRawFont::fromFont(font);
         for (char16_t c : shown) EXPECT_TRUE(song.supportsCharacter(QChar(c))) << "U+" << std::hex << static_cast<int>(c);
+    }
+}
+
+// The rectangle of a picture's pixels that differ from its background; empty when none do.
+QRect InkOf(const QImage& picture, QRgb background) {
+    int left = picture.width(), top = picture.height(), right = -1, bottom = -1;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) != background) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// Every label shows its whole caption, whichever fonts draw its characters (a face the
+// description names may lack some, which another installed font then draws, with a taller line
+// of its own): the ink grabbed from the label in the window is the ink of a label alike in all
+// but its size, which leaves the caption all the room it could take. Run under the font sets
+// users have (tests/qt/fonts) at several densities.
+TEST_F(CalcPIWindowTest, CaptionsDrawnWhole) {
+    const auto labels = Designed().ControlsOf("TLabel");
+    ASSERT_FALSE(labels.empty());
+    for (const auto* designed : labels) {
+        SCOPED_TRACE(designed->name);
+        auto* shown = qobject_cast<QLabel*>(forms::qt::WidgetOf(Control(*designed)));
+        ASSERT_NE(shown, nullptr);
+        QLabel roomy(shown->text(), shown->parentWidget());
+        roomy.setTextFormat(shown->textFormat());
+        roomy.setAlignment(shown->alignment());
+        roomy.setFont(shown->font());
+        roomy.setPalette(shown->palette());
+        roomy.setAutoFillBackground(true);
+        roomy.setGeometry(0, 0, 3 * shown->width() + 100, 3 * shown->height() + 100);
+        const QRgb background = shown->palette().color(QPalette::Window).rgb();
+        const QRect whole = InkOf(roomy.grab().toImage(), background);
+        ASSERT_FALSE(whole.isEmpty()) << "the caption draws nothing";
+        const QRect drawn = InkOf(shown->grab().toImage(), background);
+        EXPECT_EQ(drawn, whole) << "label " << shown->width() << "x" << shown->height() << ", ink of the whole caption "
+                                << whole.width() << "x" << whole.height() << " at " << whole.x() << "," << whole.y()
+                                << ", shown " << drawn.width() << "x" << drawn.height() << " (device pixels), font "
+                                << QFontInfo(shown->font()).family().toStdString();
+        // Grown to its caption, it still keeps clear of the other controls.
+        for (const auto* other : Designed().ControlsWith("Left")) {
+            if (other == designed) continue;
+            const QRect neighbour = forms::qt::WidgetOf(Control(*other))->geometry();
+            EXPECT_FALSE(shown->geometry().intersects(neighbour)) << "overlaps " << other->name;
+        }
     }
 }
 
