@@ -90,9 +90,10 @@ fi
 # Locales the tests run under, wherever the layer's and the native program's tests run: the form
 # description reader's test reads names under a single-byte locale in which the bytes 0x80-0xFF
 # are letters (tr_TR.ISO-8859-9), as the Qt backend may set from the environment; the native
-# program's tests run a window under a Chinese interface (zh_CN.UTF-8).
+# program's tests run a window under a Chinese interface (zh_CN.UTF-8) and under interfaces
+# written right to left (he_IL.UTF-8, ar_EG.UTF-8).
 if [[ "${1:-all}" == all || "${1:-all}" == linux ]]; then
-  for wanted in tr_TR:ISO-8859-9:tr_TR.iso88599 zh_CN:UTF-8:zh_CN.utf8; do
+  for wanted in tr_TR:ISO-8859-9:tr_TR.iso88599 zh_CN:UTF-8:zh_CN.utf8 he_IL:UTF-8:he_IL.utf8 ar_EG:UTF-8:ar_EG.utf8; do
     IFS=: read -r language charset listed <<<"$wanted"
     if ! locale -a | grep -qx "$listed"; then
       echo "Making the locale $language.$charset"

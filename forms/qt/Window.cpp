@@ -20,6 +20,11 @@ namespace forms::qt {
 
 Window::Window(backend::WindowEvents& events) : QWidget(nullptr, Qt::Window), events_(events) {
     setAutoFillBackground(true);
+    // A form is laid out as designed, left to right, in every language: its controls have their
+    // places, and a language written right to left would otherwise mirror what Qt lays out itself
+    // (a memo's scroll bar to its left, a label's text to its right). Qt's own windows, such as
+    // the text fields' context menus, follow the language.
+    setLayoutDirection(Qt::LeftToRight);
 }
 
 void Window::closeEvent(QCloseEvent* event) {

@@ -19,6 +19,7 @@
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QRawFont>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -249,6 +250,58 @@ TEST_F(CalcPIWindowTest, ContextMenusInTheUsersLanguage) {
         const QString all = texts.join(QStringLiteral(" | "));
         EXPECT_TRUE(all.contains(copy)) << all.toStdString();
         EXPECT_TRUE(all.contains(selectAll)) << all.toStdString();
+    }
+}
+
+// In a right-to-left language the window stays as designed: every control where it was placed,
+// the input's text and the memo's digits from the left, the memo's scroll bar on its right, as a
+// screen of numbers reads. Qt's own texts (the context menus) are still in the user's language.
+// Run under Hebrew and Arabic by the tests' own entries, and in the other languages as well.
+TEST_F(CalcPIWindowTest, LeftToRightInEveryLanguage) {
+    SCOPED_TRACE(QLocale().name().toStdString());
+    const bool rightToLeft = QLocale().textDirection() == Qt::RightToLeft;
+    if (rightToLeft) {
+        // Qt's translation turns its own texts right to left: else this run shows nothing.
+        ASSERT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft) << "Qt's translations for this language are missing";
+    }
+    QWidget* window = forms::qt::WindowOf(*form_);
+    EXPECT_EQ(window->layoutDirection(), Qt::LeftToRight);
+    for (const auto* designed : Designed().ControlsWith("Left")) {
+        SCOPED_TRACE(designed->name);
+        QWidget* widget = forms::qt::WidgetOf(Control(*designed));
+        EXPECT_EQ(widget->layoutDirection(), Qt::LeftToRight);
+        EXPECT_EQ(widget->x(), Scaled(design::Integer(*designed, "Left")));
+    }
+
+    auto* memo = qobject_cast<QPlainTextEdit*>(forms::qt::WidgetOf(*form_->PiOutMemo));
+    ASSERT_NE(memo, nullptr);
+    Enter(u"9999");
+    Calculate();
+    const QScrollBar* bar = memo->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    const QRect barInMemo(bar->mapTo(memo, QPoint(0, 0)), bar->size());
+    const QRect viewport(memo->viewport()->mapTo(memo, QPoint(0, 0)), memo->viewport()->size());
+    EXPECT_GE(barInMemo.left(), viewport.right()) << "the scroll bar is not on the memo's right";
+    // The first digit at the left of its row, the input's text at the left of the field.
+    const QTextBlock digits = memo->document()->findBlockByNumber(1);
+    EXPECT_LT(memo->cursorRect(QTextCursor(digits)).left(), viewport.width() / 4);
+    auto* input = qobject_cast<QLineEdit*>(forms::qt::WidgetOf(*form_->NEdit));
+    ASSERT_NE(input, nullptr);
+    input->setCursorPosition(0);
+    EXPECT_LT(input->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), input->width() / 4);
+
+    // The context menus in the user's language, as Qt's translation has its words.
+    const std::pair<QMenu*, const char*> menus[] = {{input->createStandardContextMenu(), "QLineEdit"},
+                                                    {memo->createStandardContextMenu(), "QWidgetTextControl"}};
+    for (const auto& [menu, context] : menus) {
+        const QString copy = QCoreApplication::translate(context, "&Copy");
+        if (rightToLeft) EXPECT_NE(copy, QStringLiteral("&Copy")) << context << ": Qt's translations for this language are missing";
+        QStringList texts;
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator()) texts << action->text();
+        delete menu;
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const QString& text) { return text.startsWith(copy); }))
+            << copy.toStdString() << " not in " << texts.join(QStringLiteral(" | ")).toStdString();
     }
 }
 
