@@ -1,5 +1,7 @@
 // A form's window on Qt: a top-level widget of our own. The close box, Tab and activation go
 // to the form, as on every platform of the layer.
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -9,6 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -18,8 +23,57 @@
 
 namespace forms::qt {
 
+namespace {
+
+// The exit code of a program whose window another X client destroyed, as of one whose display
+// went away (Qt's X11 platform ends the program with it then).
+constexpr int kWindowDestroyedExitCode = 1;
+
+// Watches X11 for a form's window destroyed by another client (XDestroyWindow, as
+// `xdotool windowclose` does). Qt takes no notice, and the program would run on with nothing to
+// show and no way for the user to end it; so it ends, as when its display goes away. Qt destroys
+// a native window of its own only after the widget has let go of it (the widget then holds a new
+// one, or none), so a window Qt destroys itself is never taken for one destroyed from outside.
+class DestroyedWindowWatch final : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t" || !message) return false;
+        // The X protocol's DestroyNotify, as the X connection delivers it: its code, without the
+        // bit of an event another client sent (which destroys nothing), then the window's id.
+        struct DestroyNotify {
+            std::uint8_t code;
+            std::uint8_t unused;
+            std::uint16_t sequence;
+            std::uint32_t event;
+            std::uint32_t window;
+        };
+        constexpr std::uint8_t kDestroyNotify = 17;
+        const auto* notify = static_cast<const DestroyNotify*>(message);
+        if (notify->code != kDestroyNotify) return false;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (!dynamic_cast<Window*>(widget) || widget->internalWinId() != notify->window) continue;
+            const QByteArray name = QCoreApplication::applicationName().toLocal8Bit();
+            std::fprintf(stderr, "%s: another program destroyed the window\n", name.constData());
+            std::fflush(stderr);
+            std::exit(kWindowDestroyedExitCode);
+        }
+        return false;
+    }
+};
+
+void WatchForDestroyedWindows() {
+    // Once for each application (a test may make another after the first): it lives as long.
+    static const QCoreApplication* watched = nullptr;
+    if (!qApp || watched == qApp || QGuiApplication::platformName() != QStringLiteral("xcb")) return;
+    watched = qApp;
+    qApp->installNativeEventFilter(new DestroyedWindowWatch);
+}
+
+}  // namespace
+
 Window::Window(backend::WindowEvents& events) : QWidget(nullptr, Qt::Window), events_(events) {
     setAutoFillBackground(true);
+    WatchForDestroyedWindows();
     // A form is laid out as designed, left to right, in every language: its controls have their
     // places, and a language written right to left would otherwise mirror what Qt lays out itself
     // (a memo's scroll bar to its left, a label's text to its right). Qt's own windows, such as

@@ -363,6 +363,35 @@ TEST(ProgramTest, TheDisplayGoingAwayEndsTheProgramWithExitCodeOne) {
     }
 }
 
+// Another X client destroying the window (XDestroyWindow, as `xdotool windowclose` does) leaves
+// the program nothing to show: it ends with the exit code 1, as when its display goes away, rather
+// than running on without a window. Idle or just after a press, with and without a window manager.
+TEST(ProgramTest, TheWindowDestroyedByAnotherClientEndsTheProgramWithExitCodeOne) {
+    const struct {
+        const char* when;
+        bool windowManager;
+        bool pressed;
+    } cases[] = {
+        {"idle, with a window manager", true, false},
+        {"idle, without a window manager", false, false},
+        {"just after a press of 9999, with a window manager", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        OwnScreen screen(c.windowManager);
+        ASSERT_TRUE(screen.Up());
+        RunningProgram program;
+        ASSERT_NE(program.Window(), 0u) << "no window";
+        if (c.pressed) {
+            ASSERT_TRUE(program.Click("NEdit"));
+            ASSERT_TRUE(Shell("xdotool key ctrl+a type 9999"));
+            ASSERT_TRUE(program.Click("Button1"));
+        }
+        ASSERT_TRUE(Shell("xdotool windowclose " + program.WindowId()));
+        EXPECT_EQ(program.ExitCode(std::chrono::seconds(15)), std::optional<int>(1)) << "ended by a signal, or not at all";
+    }
+}
+
 // On a screen of too few colours for Qt's widgets the program says so in one line and ends with
 // the code for a display it cannot use, before anything is painted (Qt's line edit crashes
 // painting on 8 bits per pixel); screens of 15 bits and more get the window.
