@@ -88,6 +88,11 @@ QRect InkOf(const QImage& picture, QRgb background) {
 // but its size, which leaves the caption all the room it could take. Run under the font sets
 // users have (tests/qt/fonts) at several densities.
 TEST_F(CalcPIWindowTest, CaptionsDrawnWhole) {
+    // The fonts of the set this run is for (CALCPI_FONT_FAMILIES, separated by ";") are there:
+    // a set that lost its fonts would show nothing of them.
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& family : qEnvironmentVariable("CALCPI_FONT_FAMILIES").split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        ASSERT_TRUE(installed.contains(family)) << family.toStdString() << " is not installed";
     const auto labels = Designed().ControlsOf("TLabel");
     ASSERT_FALSE(labels.empty());
     for (const auto* designed : labels) {
