@@ -34,9 +34,10 @@ else()
   set(CPACK_DEBIAN_PACKAGE_NAME calcpi)
   # A package built on one Debian release depends on that release's libraries (a newer
   # release's Qt and libstdc++ are not in an older one), so its version names the release it is
-  # for, from the building system's /etc/os-release: 1.0.0-1+deb12 on Debian 12, 1.0.0-1+deb13
-  # on Debian 13 (which sorts above, so an upgraded system takes the newer one). Elsewhere the
-  # system's ID and version or code name, or nothing when it says neither.
+  # for, from the building system's /etc/os-release: <version>-1~deb12 on Debian 12, <version>-1~deb13
+  # on Debian 13 (which sorts above, so an upgraded system takes the newer one). The tilde sorts
+  # both below <version>-1, so a distribution's own package of the same version replaces them.
+  # Elsewhere the system's ID and version or code name, or nothing when it says neither.
   set(os_ID "")
   set(os_VERSION_ID "")
   set(os_VERSION_CODENAME "")
@@ -60,7 +61,7 @@ else()
   if(CALCPI_DEB_RELEASE STREQUAL "")
     set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
   else()
-    set(CPACK_DEBIAN_PACKAGE_RELEASE "1+${CALCPI_DEB_RELEASE}")
+    set(CPACK_DEBIAN_PACKAGE_RELEASE "1~${CALCPI_DEB_RELEASE}")
   endif()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The CalcPI developers <developers@calcpi.example.org>")

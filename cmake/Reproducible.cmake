@@ -32,6 +32,18 @@ else()
   set(CALCPI_SOURCE_DATE_EPOCH "")
 endif()
 
+# The date the version's release carries (the manual page, the AppStream metainfo): the day of
+# that same time in UTC, so that it comes from the commit (or from the Debian changelog's entry,
+# which dpkg-buildpackage gives as SOURCE_DATE_EPOCH), never from the day of building.
+if(CALCPI_SOURCE_DATE_EPOCH STREQUAL "")
+  string(TIMESTAMP CALCPI_RELEASE_DATE "%Y-%m-%d" UTC)
+else()
+  set(saved_epoch "$ENV{SOURCE_DATE_EPOCH}")
+  set(ENV{SOURCE_DATE_EPOCH} ${CALCPI_SOURCE_DATE_EPOCH})
+  string(TIMESTAMP CALCPI_RELEASE_DATE "%Y-%m-%d" UTC)
+  set(ENV{SOURCE_DATE_EPOCH} "${saved_epoch}")
+endif()
+
 # Installed folders get the same permissions whatever the builder's umask.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

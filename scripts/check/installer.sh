@@ -128,7 +128,9 @@ check "the installed programs list one entry CalcPI" one_entry
 entry="$(entries | head -1)"
 code="$(product_code "$msi")"
 check "the entry is this package's product $code" same_text "$code" "${entry##*\\}"
-check "the entry's version is 1.0.0" same_text 1.0.0 "$(value "$entry" DisplayVersion)"
+# The version the installed program's own version record carries (from the project's one place).
+version="$(python3 "$repo/scripts/lib/pe-version.py" "$zipped/CalcPI.exe")"
+check "the entry's version is the program's, $version" same_text "$version" "$(value "$entry" DisplayVersion)"
 check "the entry's publisher is The CalcPI developers" same_text "The CalcPI developers" "$(value "$entry" Publisher)"
 # The size in KiB, each file rounded up: what the files take.
 size=0

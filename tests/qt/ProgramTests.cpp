@@ -181,6 +181,31 @@ TEST(ProgramTest, ArgumentsChangeNothing) {
     EXPECT_EQ(program.ExitCode(), std::optional<int>(0));
 }
 
+// Started by a launcher that shows startup feedback (the desktop entry says StartupNotify=true),
+// the program ends that feedback once its window is up: it sends the "remove" message with the
+// startup id it was given, which the launcher waits for.
+TEST(ProgramTest, CompletesTheStartupNotificationItWasStartedWith) {
+    FILE* listener = popen(CALCPI_STARTUP_INFO " 30", "r");
+    ASSERT_NE(listener, nullptr);
+    char line[512] = "";
+    ASSERT_NE(std::fgets(line, sizeof line, listener), nullptr);
+    ASSERT_STREQ(line, "listening\n");
+    const std::string id = "calcpi-test-" + std::to_string(getpid()) + "_TIME0";
+    setenv("DESKTOP_STARTUP_ID", id.c_str(), 1);
+    {
+        RunningProgram program;
+        unsetenv("DESKTOP_STARTUP_ID");
+        ASSERT_NE(program.Window(), 0u) << "no window";
+        std::vector<std::string> messages;
+        while (std::fgets(line, sizeof line, listener)) messages.emplace_back(line);
+        ASSERT_FALSE(messages.empty()) << "no startup notification message in 30 s";
+        EXPECT_EQ(messages.back(), "remove: ID=" + id + "\n");
+        ASSERT_TRUE(program.Click(kExit));
+        EXPECT_EQ(program.ExitCode(), std::optional<int>(0));
+    }
+    pclose(listener);
+}
+
 // The values of an X property, as xprop prints them after '='.
 std::string Property(const RunningProgram& program, const std::string& name) {
     const std::string line = Output("xprop -id " + program.WindowId() + " " + name);
