@@ -3,7 +3,8 @@
 # program for amd64 (build/linux-release) and for arm64 (build/aarch64-linux-release, cross-built
 # against the arm64 Qt that scripts/lib/arm64-sysroot.sh unpacks once into build/arm64-sysroot), and
 # the zip and the installer of the Windows program (build/windows-release). Copies them into
-# build/packages with SHA256SUMS beside them, and prints their paths and SHA-256. The packages
+# build/packages with SHA256SUMS beside them, and prints their paths and SHA-256; makes the apt
+# repository build/packages/apt of the Debian packages (scripts/lib/apt-repo.sh). The packages
 # carry the last commit's time (and the installer GUIDs from the commit), so two runs on one
 # commit agree byte for byte (scripts/check/reproducible.sh).
 set -euo pipefail
@@ -16,16 +17,20 @@ out=build/packages
 rm -rf "$out"
 mkdir -p "$out"
 bash scripts/lib/arm64-sysroot.sh
-declare -A kinds=([linux-release]="deb" [aarch64-linux-release]="deb" [windows-release]="zip msi")
-for preset in linux-release aarch64-linux-release windows-release; do
-    for kind in ${kinds[$preset]}; do rm -f "build/$preset/packages/"*."$kind"; done
-    cmake --preset "$preset" >/dev/null
-    cmake --build --preset "$preset"
-    for kind in ${kinds[$preset]}; do cp "build/$preset/packages/"*."$kind" "$out/"; done
+for preset in linux-release aarch64-linux-release; do
+    cp "$(bash scripts/lib/build-deb.sh "$preset")" "$out/"
 done
+preset=windows-release
+rm -f "build/$preset/packages/"*.zip "build/$preset/packages/"*.msi
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset"
+cp "build/$preset/packages/"*.zip "build/$preset/packages/"*.msi "$out/"
 
-cd "$out"
-sha256sum -- * >SHA256SUMS
+(cd "$out" && sha256sum -- * >SHA256SUMS)
+# The apt repository of the Debian packages, with their AppStream catalogue; signed with the key
+# CALCPI_SIGNING_KEY names, if it names one.
+bash scripts/lib/apt-repo.sh "$out/apt" "$out"/*.deb
 echo
 echo "The packages, in $out with their SHA-256 in $out/SHA256SUMS:"
-sed "s|  |  $out/|" SHA256SUMS
+sed "s|  |  $out/|" "$out/SHA256SUMS"
+echo "The apt repository of the Debian packages: $out/apt (docs/install.md says how to add it)"

@@ -58,6 +58,9 @@ case "${1:-all}" in
       dpkg-dev file lintian appstream unzip msitools wixl faketime
       # a Debian 13 root for building and testing the native program there (check/debian13.sh)
       debootstrap
+      # the apt repository of the Debian packages: its indexes (apt-ftparchive), its AppStream
+      # catalogue (appstreamcli compose), xz for its compressed index; gpg to sign it when asked
+      apt-utils appstream-compose xz-utils gpg
     )
     ;;
   *)

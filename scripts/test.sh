@@ -42,7 +42,8 @@ bash scripts/check/debian13.sh
 echo "== windows: build, and test under Wine on a virtual screen"
 bash scripts/lib/with-display.sh cmake --workflow --preset windows
 
-echo "== packages: the Debian packages (amd64, arm64) and the Windows zip, checked, run unpacked, and built again elsewhere to compare"
+echo "== packages: the Debian packages (amd64, arm64) and the Windows zip, checked, run unpacked, and built again elsewhere to compare; the apt repository installed from and upgraded through in a Debian 12 root"
 bash scripts/package.sh
 bash scripts/check/packages.sh
+bash scripts/check/apt.sh
 bash scripts/check/reproducible.sh
