@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Checks the downloads that scripts/package.sh put in build/packages, as a user gets them:
+#   each download carries the version of the top CMakeLists.txt (the package's version, its manual
+#     page and metainfo, CalcPI.exe's version record, the installer's product version);
 #   the Debian package: lintian finds no error; unpacked, its AppStream metainfo and desktop entry
 #     are valid, apt would install it, and its calcpi opens its window (offscreen) and shows pi
 #     to 12 places;
@@ -36,10 +38,16 @@ trap 'rm -rf "$unpacked"' EXIT
 source scripts/lib/check.sh
 quietly() { "$@" >/dev/null; }
 
+# The version, from its one place; each download carries it.
+version="$(sed -nE 's/^project\(CalcPI VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)"
+
 echo "== $deb"
 check "lintian reports no error" lintian --fail-on error --display-level '>=warning' "$deb"
 root="$unpacked/deb"
 dpkg-deb -x "$deb" "$root"
+check "its version is $version's, for a Debian release (~debNN)" grep -qE "^$version-[0-9]+~deb[0-9]+\$" <<<"$(dpkg-deb -f "$deb" Version)"
+check "its manual page is of version $version" grep -q "\"CalcPI $version\"" <<<"$(zcat "$root/usr/share/man/man1/calcpi.1.gz")"
+check "its metainfo's latest release is $version" grep -q "<release version=\"$version\"" "$root"/usr/share/metainfo/*.metainfo.xml
 check "appstreamcli validate --no-net passes the metainfo" appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
 check "appstreamcli validate-tree --no-net finds the metainfo's desktop entry and icon" appstreamcli validate-tree --no-net "$root"
 check "desktop-file-validate passes the entry" desktop-file-validate "$root/usr/share/applications/calcpi.desktop"
@@ -77,6 +85,10 @@ printf -v contents '%s\n' "$folder/CalcPI.exe" "$folder/LICENSE.txt" "$folder/Re
 check "it holds CalcPI.exe, LICENSE.txt and ReadMe.txt in $folder/" same_output "$contents" \
     bash -c 'zipinfo -1 "$0" | sort' "$zip"
 unzip -q "$zip" -d "$unpacked/zip"
+check "its CalcPI.exe's version record is $version" same_output "$version"$'\n' \
+    python3 scripts/lib/pe-version.py "$unpacked/zip/$folder/CalcPI.exe"
+check "the installer's product version is $version" same_output "$version"$'\n' \
+    bash -c 'msiinfo export "$0" Property | tr -d "\r" | sed -n "s/^ProductVersion\t//p"' "$msi"
 exe="Z:$(tr / '\\' <<<"$unpacked/zip/$folder/CalcPI.exe")"
 check "its CalcPI.exe shows pi to 12 places under Wine" same_output $'  \r\n3.141592653589\r\n' \
     bash scripts/lib/with-display.sh bash scripts/lib/wine-run.sh build/windows/tests/win32/driver.exe "$exe" 12
