@@ -80,8 +80,9 @@ String FromUtf8(const std::string& text) {
 
 namespace {
 bool EndsTheLine(char16_t c) { return c == u'\0' || c == u'\n' || c == u'\r' || c == u'\u2028' || c == u'\u2029'; }
-bool IsControl(char16_t c) { return c < 0x20 || c == 0x7F; }
 }  // namespace
+
+bool IsControlCharacter(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
 
 bool IsFormatCharacter(char32_t cp) {
     // Unicode's general category Cf, as of Unicode 15, in ranges of code points.
@@ -101,7 +102,8 @@ bool IsFormatCharacter(char32_t cp) {
 
 String SingleLineInput(const String& text, size_t room) {
     String taken;
-    for (size_t i = 0; i < text.size() && !EndsTheLine(text[i]); ++i) {
+    // Once the room is filled nothing more can be taken, so the rest of a huge paste is not read.
+    for (size_t i = 0; i < text.size() && taken.size() < room && !EndsTheLine(text[i]); ++i) {
         const char16_t c = text[i];
         if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
             if (IsFormatCharacter(FromPair(c, text[i + 1]))) {
@@ -111,7 +113,7 @@ String SingleLineInput(const String& text, size_t room) {
             if (taken.size() + 2 > room) break;
             taken += c;
             taken += text[++i];
-        } else if (!IsControl(c) && !IsFormatCharacter(c) && !IsHighSurrogate(c) && !IsLowSurrogate(c)) {
+        } else if (!IsControlCharacter(c) && !IsFormatCharacter(c) && !IsHighSurrogate(c) && !IsLowSurrogate(c)) {
             if (taken.size() + 1 > room) break;
             taken += c;
         }

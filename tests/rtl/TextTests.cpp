@@ -51,6 +51,11 @@ TEST(TextTest, ASingleLineFieldTakesTheFirstLineInWholeCharacters) {
         {u"\u202A" u"1\u202C\u2060" u"2\u00AD" u"3\u2066" u"4", 4, u"1234"},
         {u"1\U000E0001" u"2\U000E0041" u"3", 4, u"123"},  // format characters outside the first plane
         {u"\u200A" u"1", 4, u"\u200A" u"1"},  // a hair space is a space, not a format character
+        // C1 controls (text decoded in the wrong code page) go as C0 controls do.
+        {u"\u0085" u"9999", 4, u"9999"},
+        {u"99\u009B" u"99", 4, u"9999"},
+        {u"\u0080" u"1\u009F" u"2", 4, u"12"},
+        {u"\u00A0" u"1", 4, u"\u00A0" u"1"},  // the no-break space after them is a character
     };
     for (const auto& c : cases)
         EXPECT_EQ(rtl::SingleLineInput(c.text, c.room), c.taken) << rtl::ToUtf8(c.text) << ", room " << c.room;
