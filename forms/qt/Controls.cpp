@@ -1,5 +1,13 @@
 // The Qt controls: widgets on the form's window.
 #include <QAbstractButton>
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QLabel>
@@ -14,6 +22,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "forms/qt/Native.h"
 #include "forms/qt/Widgets.h"
@@ -126,13 +136,37 @@ private:
 // ("\t9999" would give 999). So the line edit itself has no limit, and the limit is kept here,
 // where the whole insertion is seen. By the time this sees the text, the insertion ends at the
 // cursor; what precedes it and what follows are the text it went into.
+//
+// A key or a drop the filter changes is refused (Invalid): the line edit then takes itself back to
+// where it was, keeping its undo history, and what the filter took of the insertion is inserted
+// after it as an edit of its own. Changing the text here instead would make the line edit set it
+// anew, which clears the undo history, so Ctrl+Z after a refused key would undo nothing. Pastes
+// and an input method's text are filtered before the line edit sees them (LineEdit), and text set
+// by the program, which has no history, is changed in place.
 class SingleLine final : public QValidator {
 public:
-    using QValidator::QValidator;
+    explicit SingleLine(QLineEdit* edit) : QValidator(edit), edit_(edit) {}
 
     // The UTF-16 units the field holds at most.
     size_t MaxLength() const { return maxLength_; }
     void SetMaxLength(size_t maxLength) { maxLength_ = maxLength; }
+
+    // Inserts what the filter took of the edit it refused last, once the line edit has taken the
+    // edit back.
+    void InsertPending() const {
+        const QString pending = std::exchange(pending_, QString());
+        if (!pending.isEmpty()) edit_->insert(pending);
+    }
+
+    // Whether the edit under way is one the line edit takes back when it is refused: a key's or
+    // a drop's. Others (text set by the program) are changed in place.
+    void SetReverts(bool reverts) { reverts_ = reverts; }
+
+    // What the field has room for in place of its selection.
+    size_t Room() const {
+        const size_t kept = static_cast<size_t>(edit_->text().size() - edit_->selectedText().size());
+        return maxLength_ > kept ? maxLength_ - kept : 0;
+    }
 
     State validate(QString& input, int& cursor) const override {
         const String now = FromQString(input);
@@ -147,6 +181,14 @@ public:
         const size_t kept = now.size() - inserted.size();
         const String taken = rtl::SingleLineInput(inserted, maxLength_ > kept ? maxLength_ - kept : 0);
         if (taken != inserted) {
+            // An edit by the user has its steps in the history, which the line edit rolls back.
+            if (reverts_ && edit_->isUndoAvailable()) {
+                pending_ = ToQString(taken);
+                // The line edit inserts it after the event that brought the edit (LineEdit::event);
+                // an edit that came otherwise gets it from the event loop.
+                QMetaObject::invokeMethod(edit_, [this] { InsertPending(); }, Qt::QueuedConnection);
+                return Invalid;
+            }
             input = ToQString(now.substr(0, start) + taken + now.substr(end));
             cursor = static_cast<int>(start + taken.size());
         }
@@ -155,24 +197,132 @@ public:
     }
 
 private:
-    mutable String before_;  // the text as last accepted
+    QLineEdit* edit_;
+    bool reverts_ = false;
+    mutable String before_;     // the text as last accepted
+    mutable QString pending_;   // what the filter took of the edit it refused last
     size_t maxLength_ = 32767;  // what QLineEdit admits when nothing limits it
+};
+
+// A line edit whose pastes go through its filter whole: Qt's own paste would insert the clipboard
+// one undo step a character before the filter sees it, a huge paste costing memory and time for
+// characters that are then dropped. Here the paste is filtered first, and the scan stops once the
+// field is full, so a paste of any size costs little; it is one undo step, as Qt's own is.
+class LineEdit final : public QLineEdit {
+public:
+    LineEdit() {
+        filter_ = new SingleLine(this);
+        setValidator(filter_);
+        // No cut before the filter: a paste of many dropped characters followed by digits keeps
+        // its digits.
+        setMaxLength(std::numeric_limits<int>::max() / 2);
+    }
+
+    SingleLine& Filter() const { return *filter_; }
+
+protected:
+    bool event(QEvent* e) override {
+        const bool handled = QLineEdit::event(e);
+        if (filter_) filter_->InsertPending();  // none yet while the filter itself is being made
+        return handled;
+    }
+
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->matches(QKeySequence::Paste) && !isReadOnly()) {
+            Paste(QClipboard::Clipboard);
+            e->accept();
+            return;
+        }
+        filter_->SetReverts(true);
+        QLineEdit::keyPressEvent(e);
+        filter_->SetReverts(false);
+    }
+
+    void dropEvent(QDropEvent* e) override {
+        filter_->SetReverts(true);
+        QLineEdit::dropEvent(e);
+        filter_->SetReverts(false);
+    }
+
+    // An input method's text is filtered before the line edit takes it, as a paste is.
+    void inputMethodEvent(QInputMethodEvent* e) override {
+        const String commit = FromQString(e->commitString());
+        const String taken = rtl::SingleLineInput(commit, filter_->Room() + static_cast<size_t>(std::max(0, e->replacementLength())));
+        if (taken == commit) {
+            QLineEdit::inputMethodEvent(e);
+            return;
+        }
+        QInputMethodEvent filtered(e->preeditString(), e->attributes());
+        filtered.setCommitString(ToQString(taken), e->replacementStart(), e->replacementLength());
+        QLineEdit::inputMethodEvent(&filtered);
+        e->setAccepted(filtered.isAccepted());
+    }
+
+    // The middle button pastes the selection where it is clicked, where the system has one.
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::MiddleButton && !isReadOnly() && QGuiApplication::clipboard()->supportsSelection()) {
+            deselect();
+            setCursorPosition(cursorPositionAt(e->position().toPoint()));
+            Paste(QClipboard::Selection);
+            e->accept();
+            return;
+        }
+        QLineEdit::mouseReleaseEvent(e);
+    }
+
+    // The standard menu, its Paste doing the filtered paste.
+    void contextMenuEvent(QContextMenuEvent* e) override {
+        QMenu* menu = createStandardContextMenu();
+        if (!menu) return;
+        for (QAction* action : menu->actions()) {
+            if (action->objectName() != QStringLiteral("edit-paste")) continue;
+            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+            QObject::connect(action, &QAction::triggered, this, [this] { Paste(QClipboard::Clipboard); });
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(e->globalPos());
+    }
+
+private:
+    void Paste(QClipboard::Mode mode) {
+        const String taken = rtl::SingleLineInput(FromQString(QGuiApplication::clipboard()->text(mode)), filter_->Room());
+        if (taken.empty() && !hasSelectedText()) return;
+        SeparateUndoStep();
+        insert(ToQString(taken));
+        SeparateUndoStep();
+    }
+
+    // Ends the undo step so far, as Qt's own paste does: the line edit starts a new step when its
+    // cursor moves, so the cursor moves away and back, the selection restored.
+    void SeparateUndoStep() {
+        const int length = static_cast<int>(text().size());
+        if (length == 0) return;
+        const bool selected = hasSelectedText();
+        const int from = selectionStart();
+        const int selectedLength = static_cast<int>(selectedText().size());
+        const int cursor = cursorPosition();
+        setCursorPosition(cursor == 0 ? length : 0);
+        if (selected)
+            setSelection(from, selectedLength);
+        else
+            setCursorPosition(cursor);
+    }
+
+    SingleLine* filter_ = nullptr;
 };
 
 // A line edit. Its maximum length holds for typing and pasting alike.
 class Edit final : public Control, public backend::Edit {
 public:
-    explicit Edit(QWidget* parent) : Control(parent, new QLineEdit, QPalette::Base, QPalette::Text) {
-        filter_ = new SingleLine(Native());
-        Native()->setValidator(filter_);
-        Native()->setProperty(kMaxLengthProperty, static_cast<int>(filter_->MaxLength()));
+    explicit Edit(QWidget* parent) : Control(parent, new LineEdit, QPalette::Base, QPalette::Text) {
+        Native()->setProperty(kMaxLengthProperty, static_cast<int>(Native()->Filter().MaxLength()));
     }
 
     String Text() const override { return FromQString(Native()->text()); }
     void SetText(const String& text) override { Native()->setText(ToQString(text)); }
     void SetMaxLength(int maxLength) override {
-        filter_->SetMaxLength(static_cast<size_t>(maxLength > 0 ? maxLength : kNoLimit));
-        Native()->setProperty(kMaxLengthProperty, static_cast<int>(filter_->MaxLength()));
+        Native()->Filter().SetMaxLength(static_cast<size_t>(maxLength > 0 ? maxLength : kNoLimit));
+        Native()->setProperty(kMaxLengthProperty, static_cast<int>(Native()->Filter().MaxLength()));
     }
     void SetFocus() override {
         Control::SetFocus();
@@ -182,8 +332,7 @@ public:
 private:
     // What QLineEdit admits when nothing limits it; 0 would admit nothing at all.
     static constexpr int kNoLimit = 32767;
-    QLineEdit* Native() const { return static_cast<QLineEdit*>(Widget()); }
-    SingleLine* filter_;
+    LineEdit* Native() const { return static_cast<LineEdit*>(Widget()); }
 };
 
 // A control that is one of Qt's buttons (a push button, a check box): its clicks reach the

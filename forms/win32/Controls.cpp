@@ -155,11 +155,12 @@ private:
     }
 
     // A character typed as a surrogate pair arrives as two WM_CHARs: without room for both, the
-    // first is dropped and so is the second. An invisible format character is dropped as a paste
-    // drops it (the control itself drops typed control characters, and acts on those that are
-    // commands).
+    // first is dropped and so is the second. An invisible format character or a C1 control is
+    // dropped as a paste drops it (the control itself drops typed C0 control characters, and acts
+    // on those that are commands).
     bool TakesTyped(WPARAM unit) {
-        if (rtl::IsFormatCharacter(static_cast<char32_t>(unit))) return false;
+        const auto c = static_cast<char32_t>(unit);
+        if (rtl::IsFormatCharacter(c) || (c > 0x7F && rtl::IsControlCharacter(c))) return false;
         if (IS_HIGH_SURROGATE(unit)) return !(droppingPair_ = Room() < 2);
         if (IS_LOW_SURROGATE(unit)) return !std::exchange(droppingPair_, false);
         droppingPair_ = false;

@@ -102,7 +102,7 @@ void Press(const forms::TControl& control, Key key) {
 }
 
 void Command(const forms::TControl& control, EditCommand command) {
-    const Qt::Key keys[] = {Qt::Key_A, Qt::Key_X, Qt::Key_C, Qt::Key_V};  // in EditCommand's order
+    const Qt::Key keys[] = {Qt::Key_A, Qt::Key_X, Qt::Key_C, Qt::Key_V, Qt::Key_Z};  // in EditCommand's order
     QTest::keyClick(Widget(control), keys[static_cast<int>(command)], Qt::ControlModifier);
 }
 

@@ -154,6 +154,7 @@ void Command(const forms::TControl& control, EditCommand command) {
         case EditCommand::Cut: SendMessageW(window, WM_CUT, 0, 0); break;
         case EditCommand::Copy: SendMessageW(window, WM_COPY, 0, 0); break;
         case EditCommand::Paste: SendMessageW(window, WM_PASTE, 0, 0); break;
+        case EditCommand::Undo: SendMessageW(window, WM_CHAR, 0x1A, 1); break;  // what Ctrl+Z translates to
     }
 }
 

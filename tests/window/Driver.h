@@ -66,7 +66,7 @@ std::string FormDescription(const String& className);
 
 // --- Input, as the keyboard and mouse give it
 enum class Key { Tab, ShiftTab, Return, KeypadEnter, Escape, Backspace, Delete, End };
-enum class EditCommand { SelectAll, Cut, Copy, Paste };
+enum class EditCommand { SelectAll, Cut, Copy, Paste, Undo };
 void Type(const forms::TControl& control, const String& characters);
 // Characters an input method commits at once, as a composition ends.
 void CommitFromInputMethod(const forms::TControl& control, const String& characters);

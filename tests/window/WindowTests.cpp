@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forms/description/FormDescription.h"
@@ -130,6 +132,10 @@ TEST_F(CalcPIWindowTest, TheInputTakesOneLineOfWholeCharacters) {
         {Way::Pasted, u"1\t2345", u"1234"},
         {Way::Pasted, u"\u200B9999", u"9999"},
         {Way::Pasted, u"\uFEFF" u"12\u200E\u200F", u"12"},
+        {Way::Pasted, u"\u0085" u"9999", u"9999"},  // C1 controls, from text decoded in the wrong code page
+        {Way::Pasted, u"99\u009B" u"99", u"9999"},
+        {Way::Typed, u"99\u0085" u"99", u"9999"},
+        {Way::Committed, u"\u0080" u"12\u009F", u"12"},
         {Way::Typed, u"\u200B9999", u"9999"},
         {Way::Typed, u"1\u200E" u"2\uFEFF", u"12"},
         {Way::Committed, u"\u200B9999", u"9999"},
@@ -165,6 +171,62 @@ TEST_F(CalcPIWindowTest, TheInputTakesOneLineOfWholeCharacters) {
     driver::Command(edit, driver::EditCommand::Paste);
     Calculate();
     EXPECT_EQ(driver::Text(*form_->PiOutMemo), MemoWithPi(12));
+}
+
+// The filter sees the whole paste: however many dropped characters come first, they cost no
+// place, and the digits after them are taken.
+TEST_F(CalcPIWindowTest, ThePasteIsFilteredWholeBeforeAnyCut) {
+    const auto& edit = *form_->NEdit;
+    for (const size_t dropped : {size_t{32767}, size_t{40000}}) {
+        for (const char16_t c : {u'\u200B', u'\u0085', u'\t'}) {
+            SCOPED_TRACE(std::to_string(dropped) + " x U+" + std::to_string(static_cast<int>(c)) + " first");
+            Enter(u"1");
+            driver::PutOnClipboard(String(dropped, c) + u"9999");
+            driver::Command(edit, driver::EditCommand::SelectAll);
+            driver::Command(edit, driver::EditCommand::Paste);
+            EXPECT_EQ(driver::Text(edit), u"9999");
+        }
+    }
+    Calculate();
+    EXPECT_EQ(driver::Text(*form_->PiOutMemo), MemoWithPi(9999));
+}
+
+// A refused or filtered edit leaves the undo history as it was: Ctrl+Z after it undoes the last
+// accepted edit, as it does after the same edit without what was refused or dropped.
+TEST_F(CalcPIWindowTest, ARefusedOrFilteredEditKeepsTheUndoHistory) {
+    const auto& edit = *form_->NEdit;
+    ASSERT_EQ(design::Integer(Designed().Control("NEdit"), "MaxLength"), 4) << "the cases below fill four places";
+    const auto paste = [&](const String& text) {
+        driver::PutOnClipboard(text);
+        driver::Command(edit, driver::EditCommand::Paste);
+    };
+    const struct {
+        const char* edit;
+        std::function<void()> editing;
+        String shown;
+    } cases[] = {
+        {"typed digits", [&] { driver::Type(edit, u"34"); }, u"1234"},
+        {"a fifth digit typed into four", [&] { driver::Type(edit, u"345"); }, u"1234"},
+        {"a C1 control typed", [&] { driver::Type(edit, u"34\u0085"); }, u"1234"},
+        {"a format character typed", [&] { driver::Type(edit, u"34\u200B"); }, u"1234"},
+        {"a pasted digit", [&] { paste(u"3"); }, u"123"},
+        {"a paste of a tab and a digit", [&] { paste(u"\t3"); }, u"123"},
+        {"a paste with a C1 control", [&] { paste(u"\u00853"); }, u"123"},
+        {"a paste with a line break", [&] { paste(u"3\r\n"); }, u"123"},
+        {"a committed digit", [&] { driver::CommitFromInputMethod(edit, u"3"); }, u"123"},
+        {"a commit with a format character", [&] { driver::CommitFromInputMethod(edit, u"\u200B3"); }, u"123"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        // The field holds "12" with nothing to undo before the edit.
+        form_->NEdit->SetText(u"12");
+        driver::Focus(edit);
+        driver::Press(edit, driver::Key::End);
+        c.editing();
+        EXPECT_EQ(driver::Text(edit), c.shown);
+        driver::Command(edit, driver::EditCommand::Undo);
+        EXPECT_EQ(driver::Text(edit), u"12") << "Ctrl+Z undoes the edit";
+    }
 }
 
 TEST_F(CalcPIWindowTest, TheMemoCannotBeEditedButItsTextCanBeCopied) {
