@@ -355,17 +355,32 @@ protected:
 };
 
 // A push button that is never a default button, so Enter elsewhere on the form does not press it.
+// While it has the focus it takes Enter (keypad Enter too) as Space, as a focused push button does
+// on Windows: a keyboard user who tabbed to it presses it either way. Qt's push buttons take Enter
+// only as a dialog's default buttons, which these are not.
+class PushButton final : public QPushButton {
+public:
+    PushButton() {
+        setAutoDefault(false);
+        setDefault(false);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        if (enter && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            e->accept();
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(e);
+    }
+};
+
 class Button final : public Clickable, public backend::Button {
 public:
-    Button(QWidget* parent, std::function<void()> clicked) : Clickable(parent, MakeButton(), QPalette::Button, QPalette::ButtonText, std::move(clicked)) {}
-
-private:
-    static QPushButton* MakeButton() {
-        auto* button = new QPushButton;
-        button->setAutoDefault(false);
-        button->setDefault(false);
-        return button;
-    }
+    Button(QWidget* parent, std::function<void()> clicked)
+        : Clickable(parent, new PushButton, QPalette::Button, QPalette::ButtonText, std::move(clicked)) {}
 };
 
 // What assistive technology sees of a memo: its text to read, with the caret and the selection to

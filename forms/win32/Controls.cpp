@@ -196,10 +196,32 @@ private:
     std::function<void()> clicked_;
 };
 
-// A plain push button, never BS_DEFPUSHBUTTON.
+// A plain push button, never BS_DEFPUSHBUTTON: Enter elsewhere on the form does not press it. As
+// a dialog's focused push button does, it takes Enter while it has the focus (keypad Enter too),
+// so a keyboard user who tabbed to it presses it with Enter as with Space. The form has no dialog
+// manager to do this, so the button does it itself.
 class Button final : public Clickable, public backend::Button {
 public:
-    Button(Window& parent, std::function<void()> clicked) : Clickable(parent, BS_PUSHBUTTON, std::move(clicked)) {}
+    Button(Window& parent, std::function<void()> clicked) : Clickable(parent, BS_PUSHBUTTON, std::move(clicked)) {
+        Check(SetWindowSubclass(Handle(), Keys, 0, 0) != FALSE, "SetWindowSubclass");
+    }
+
+private:
+    // The click goes the way a mouse click's does: BN_CLICKED to the form, which calls Clicked().
+    static LRESULT CALLBACK Keys(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+        switch (message) {
+            case WM_KEYDOWN:
+                if (wParam != VK_RETURN) break;
+                SendMessageW(GetParent(handle), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(handle), BN_CLICKED),
+                             reinterpret_cast<LPARAM>(handle));
+                return 0;
+            case WM_CHAR:
+                if (wParam == L'\r') return 0;  // the Enter just acted on
+                break;
+            case WM_NCDESTROY: RemoveWindowSubclass(handle, Keys, 0); break;
+        }
+        return DefSubclassProc(handle, message, wParam, lParam);
+    }
 };
 
 // A multi-line edit control without ES_AUTOHSCROLL, so lines wrap at its width; each line ends

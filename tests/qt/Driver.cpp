@@ -96,6 +96,7 @@ void Press(const forms::TControl& control, Key key) {
         {Key::Return, Qt::Key_Return, Qt::NoModifier},    {Key::KeypadEnter, Qt::Key_Enter, Qt::KeypadModifier},
         {Key::Escape, Qt::Key_Escape, Qt::NoModifier},    {Key::Backspace, Qt::Key_Backspace, Qt::NoModifier},
         {Key::Delete, Qt::Key_Delete, Qt::NoModifier},    {Key::End, Qt::Key_End, Qt::NoModifier},
+        {Key::Space, Qt::Key_Space, Qt::NoModifier},
     };
     for (const auto& k : keys)
         if (k.key == key) QTest::keyClick(Widget(control), k.native, k.modifiers);

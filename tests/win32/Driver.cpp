@@ -144,6 +144,7 @@ void Press(const forms::TControl& control, Key key) {
         case Key::Backspace: SendMessageW(window, WM_CHAR, VK_BACK, 1); break;  // what the key translates to
         case Key::Delete: PostKey(window, VK_DELETE, true); break;
         case Key::End: PostKey(window, VK_END, true); break;
+        case Key::Space: PostKey(window, VK_SPACE); break;
     }
 }
 

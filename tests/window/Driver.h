@@ -65,7 +65,7 @@ void ProcessEvents();
 std::string FormDescription(const String& className);
 
 // --- Input, as the keyboard and mouse give it
-enum class Key { Tab, ShiftTab, Return, KeypadEnter, Escape, Backspace, Delete, End };
+enum class Key { Tab, ShiftTab, Return, KeypadEnter, Escape, Backspace, Delete, End, Space };
 enum class EditCommand { SelectAll, Cut, Copy, Paste, Undo };
 void Type(const forms::TControl& control, const String& characters);
 // Characters an input method commits at once, as a composition ends.

@@ -265,6 +265,33 @@ TEST_F(CalcPIWindowTest, EnterStartsNothingAndEscapeDoesNotClose) {
     for (const auto* button : Designed().ControlsOf("TButton")) EXPECT_FALSE(driver::ActsAsDefault(Control(*button))) << button->name;
 }
 
+// A focused push button takes Enter, keypad Enter and Space, as on Windows: a keyboard user tabs
+// from the input to "确定" and presses it with any of them.
+TEST_F(CalcPIWindowTest, EnterOrSpaceOnTheFocusedButtonPressesIt) {
+    const auto& button = *form_->Button1;
+    const struct {
+        driver::Key key;
+        const char* name;
+        int places;
+    } keys[] = {{driver::Key::Return, "Enter", 5}, {driver::Key::KeypadEnter, "keypad Enter", 6}, {driver::Key::Space, "Space", 7}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.name);
+        Enter(rtl::FromUtf8(std::to_string(k.places)));
+        for (int step = 0; step < 8 && driver::Focused(*form_) != &button; ++step)
+            driver::Press(*driver::Focused(*form_), driver::Key::Tab);
+        ASSERT_EQ(driver::Focused(*form_), &button) << NameOf(driver::Focused(*form_));
+        driver::Press(button, k.key);
+        driver::ProcessEvents();
+        EXPECT_EQ(driver::Text(*form_->PiOutMemo), MemoWithPi(k.places));
+    }
+    // Still no default button: Enter in the input presses nothing.
+    Enter(u"8");
+    driver::Press(*form_->NEdit, driver::Key::Return);
+    driver::ProcessEvents();
+    EXPECT_EQ(driver::Text(*form_->PiOutMemo), MemoWithPi(7));
+    EXPECT_FALSE(driver::ActsAsDefault(button));
+}
+
 TEST_F(CalcPIWindowTest, TabVisitsTheControlsInTabOrder) {
     std::vector<const forms::TControl*> order;
     for (const auto* designed : Designed().TabOrder()) order.push_back(&Control(*designed));
