@@ -49,10 +49,15 @@ public:
         return std::make_unique<Window>(events);
     }
 
+    // The loop ends once Quit was called, whether or not its WM_QUIT arrives: a modal loop the
+    // system runs inside a message (a move or size by the caption, a menu) may take the WM_QUIT
+    // posted while it ran and not post it again, and the program would run on with no window.
+    // So the end is checked after each message, and a WM_QUIT still waiting is taken away.
     void RunMessageLoop() override {
         MSG message{};
         while (!quit_ && GetMessageW(&message, nullptr, 0, 0) > 0) Dispatch(message);
         quit_ = false;
+        PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
     }
 
     void ProcessMessages() override {
@@ -66,7 +71,10 @@ public:
         }
     }
 
-    void Quit() override { PostQuitMessage(0); }
+    void Quit() override {
+        quit_ = true;
+        PostQuitMessage(0);  // wakes the loop, and ends a modal loop that is running
+    }
 
     void ShowError(const backend::Window* owner, const String& title, const String& text) override {
         HWND ownerHandle = owner ? dynamic_cast<const Window&>(*owner).Handle() : nullptr;
@@ -80,7 +88,7 @@ private:
         DispatchMessageW(&message);
     }
 
-    bool quit_ = false;
+    bool quit_ = false;  // Quit was called, or a WM_QUIT was taken by ProcessMessages
 };
 
 }  // namespace

@@ -59,6 +59,11 @@ LRESULT CALLBACK FormProc(HWND handle, UINT message, WPARAM wParam, LPARAM lPara
         case WM_CLOSE:
             window->Events().CloseRequested();
             return 0;
+        case WM_ENDSESSION:
+            // The session ends (log-off, shut-down): the form closes as by its close box, so the
+            // program ends with its usual exit code rather than running on until it is killed.
+            if (wParam) window->Events().CloseRequested();
+            return 0;
         case WM_DPICHANGED:
             window->DensityChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;

@@ -22,16 +22,27 @@ export WINEDEBUG=-all
 # No Mono or Gecko prompts, and no menu entries written outside the prefix.
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 
-# The prefix's font folder gets the faces the window names: Wine does not find its own Tahoma
-# (from fonts-wine) by itself here.
-fonts=(/usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf
+# The prefix's font folder gets the faces the window names, and Marlett, whose glyphs Wine draws
+# the frame's caption buttons with when it draws the frame itself (a virtual desktop): without it
+# the close box shows the letter "r". Wine does not find its own fonts (from fonts-wine) by itself
+# here.
+fonts=(/usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf /usr/share/wine/fonts/marlett.ttf
        /usr/share/fonts/truetype/arphic/uming.ttc)
+
+# Links the fonts a prefix lacks: one made before a font joined the list gets it too.
+link_fonts() {
+    local font
+    for font in "${fonts[@]}"; do
+        [[ -e "$WINEPREFIX/drive_c/windows/Fonts/$(basename "$font")" ]] ||
+            ln -sf "$font" "$WINEPREFIX/drive_c/windows/Fonts/"
+    done
+}
 
 make_prefix() {
     rm -rf "$WINEPREFIX"
     wine wineboot --init >/dev/null 2>&1
     wineserver -w
-    ln -sf "${fonts[@]}" "$WINEPREFIX/drive_c/windows/Fonts/"
+    link_fonts
     # regedit wants a UTF-16 file for the Chinese face name.
     local reg="$WINEPREFIX/calcpi.reg"
     printf '%s\r\n' \
@@ -50,7 +61,7 @@ make_prefix() {
 mkdir -p "$root"
 {
     flock 9
-    [[ -f "$WINEPREFIX/.calcpi-ready" ]] || make_prefix
+    if [[ -f "$WINEPREFIX/.calcpi-ready" ]]; then link_fonts; else make_prefix; fi
 } 9>"$root/.lock-dpi$dpi"
 
 exec wine "$@"

@@ -8,11 +8,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <map>
 #include <optional>
 #include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -108,6 +110,52 @@ TEST(ProgramTest, StartsInTheForegroundWithItsTaskbarButton) {
     std::printf("start to window: %.2f s\n", program.SecondsToWindow());
     PostMessageW(program.Window(), WM_CLOSE, 0, 0);
     EXPECT_EQ(program.ExitCode(), std::optional<DWORD>(0));
+}
+
+// The program ends once its window is closed, however the close comes: also while a modal loop
+// of the system's runs inside its window (the user holds the caption, or moves the window by the
+// keyboard), where the loop may take the quit message for itself; and when the session ends.
+TEST(ProgramTest, EndsWhenClosedDuringAModalLoopOrAtTheSessionsEnd) {
+    for (const auto* loop : {"move", "size"}) {
+        SCOPED_TRACE(loop);
+        RunningProgram program;
+        ASSERT_NE(program.Window(), nullptr);
+        // The system's move or size loop, as the window menu starts it; it runs until a key or a
+        // click ends it, so it is still running when the close arrives from this process.
+        PostMessageW(program.Window(), WM_SYSCOMMAND, std::string_view(loop) == "move" ? SC_MOVE : SC_SIZE, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        PostMessageW(program.Window(), WM_CLOSE, 0, 0);
+        EXPECT_EQ(program.ExitCode(15000), std::optional<DWORD>(0));
+    }
+
+    RunningProgram program;
+    ASSERT_NE(program.Window(), nullptr);
+    DWORD_PTR answer = 0;
+    ASSERT_NE(SendMessageTimeoutW(program.Window(), WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 10000, &answer), 0);
+    EXPECT_EQ(answer, static_cast<DWORD_PTR>(TRUE)) << "the program lets the session end";
+    EXPECT_EQ(program.ExitCode(1000), std::nullopt) << "asked, it still runs";
+    ASSERT_NE(SendMessageTimeoutW(program.Window(), WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, 10000, &answer), 0);
+    EXPECT_EQ(program.ExitCode(15000), std::optional<DWORD>(0));
+}
+
+// Where Wine draws the frame itself (a virtual desktop), it draws the caption buttons with
+// Marlett's glyphs: the prefix the program runs in has the font, or the close box shows the letter
+// "r" (the runner, scripts/lib/wine-run.sh, links it in).
+TEST(ProgramTest, ThePrefixHasMarlettForTheCaptionButtons) {
+    HDC screen = GetDC(nullptr);
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    wcscpy(wanted.lfFaceName, L"Marlett");
+    bool found = false;
+    EnumFontFamiliesExW(
+        screen, &wanted,
+        [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM seen) -> int {
+            *reinterpret_cast<bool*>(seen) = true;
+            return 0;
+        },
+        reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    EXPECT_TRUE(found);
 }
 
 // The executable, loaded as data to read its resources.
