@@ -270,14 +270,15 @@ protected:
         QLineEdit::mouseReleaseEvent(e);
     }
 
-    // The standard menu, its Paste doing the filtered paste.
+    // The standard menu, its Paste doing the filtered paste. Its Paste is the action connected
+    // to the line edit's paste (by name or by function, as Qt's versions connect it).
     void contextMenuEvent(QContextMenuEvent* e) override {
         QMenu* menu = createStandardContextMenu();
         if (!menu) return;
         for (QAction* action : menu->actions()) {
-            if (action->objectName() != QStringLiteral("edit-paste")) continue;
-            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
-            QObject::connect(action, &QAction::triggered, this, [this] { Paste(QClipboard::Clipboard); });
+            const bool paste = QObject::disconnect(action, &QAction::triggered, this, &QLineEdit::paste) ||
+                               QObject::disconnect(action, SIGNAL(triggered(bool)), this, SLOT(paste()));
+            if (paste) QObject::connect(action, &QAction::triggered, this, [this] { Paste(QClipboard::Clipboard); });
         }
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(e->globalPos());

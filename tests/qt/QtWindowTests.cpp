@@ -6,6 +6,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeySequence>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -256,6 +258,43 @@ TEST_F(CalcPIWindowTest, ContextMenusInTheUsersLanguage) {
         EXPECT_TRUE(all.contains(copy)) << all.toStdString();
         EXPECT_TRUE(all.contains(selectAll)) << all.toStdString();
     }
+}
+
+// The input's context menu pastes as Ctrl+V does: the whole clipboard filtered before any cut,
+// in one step that Ctrl+Z undoes.
+TEST_F(CalcPIWindowTest, TheContextMenusPasteIsFilteredWholeAndUndone) {
+    auto* input = qobject_cast<QLineEdit*>(forms::qt::WidgetOf(*form_->NEdit));
+    ASSERT_NE(input, nullptr);
+    // Opens the menu as a right click does and triggers the action Ctrl+V's shortcut names.
+    const auto pasteFromMenu = [input] {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), input->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(input, &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return false;
+        const QString shortcut = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+        bool triggered = false;
+        for (QAction* action : menu->actions())
+            if (!triggered && action->text().endsWith(shortcut)) {
+                action->trigger();
+                triggered = true;
+            }
+        menu->close();
+        return triggered;
+    };
+
+    driver::PutOnClipboard(rtl::String(40000, u'\u200B') + u"9999");
+    driver::Focus(*form_->NEdit);
+    driver::Command(*form_->NEdit, driver::EditCommand::SelectAll);
+    ASSERT_TRUE(pasteFromMenu());
+    EXPECT_EQ(driver::Text(*form_->NEdit), u"9999");
+
+    form_->NEdit->SetText(u"12");
+    driver::Press(*form_->NEdit, driver::Key::End);
+    driver::PutOnClipboard(u"\t3");
+    ASSERT_TRUE(pasteFromMenu());
+    EXPECT_EQ(driver::Text(*form_->NEdit), u"123");
+    driver::Command(*form_->NEdit, driver::EditCommand::Undo);
+    EXPECT_EQ(driver::Text(*form_->NEdit), u"12");
 }
 
 // In a right-to-left language the window stays as designed: every control where it was placed,
