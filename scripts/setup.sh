@@ -56,8 +56,10 @@ case "${1:-all}" in
       # its lint, the AppStream check, unpacking the zip; the Windows installer (wixl, msibuild
       # and msiinfo, and faketime to build it with the commit's time)
       dpkg-dev file lintian appstream unzip msitools wixl faketime
-      # a Debian 13 root for building and testing the native program there (check/debian13.sh)
-      debootstrap
+      # clean Debian 12 and 13 roots: for building and testing the native program on Debian 13
+      # (check/debian13.sh) and for building the source package (check/debian-source.sh); the
+      # native programs' hardening check (hardening-check)
+      debootstrap devscripts
     )
     ;;
   *)
