@@ -7,14 +7,16 @@
 #                               protection
 #   hardened.sh arm64 PROGRAM   read with readelf, for a program this machine cannot run: PIE,
 #                               read-only relocations bound at start, the BTI and pointer
-#                               authentication marking, the stack protector and fortified calls
-#                               by the functions it imports
+#                               authentication marking (or, where the C library's start files
+#                               carry none, the bti and paciasp instructions in the code), the
+#                               stack protector and fortified calls by the functions it imports
 #
 # Control-flow protection on amd64 is the CET marking in the program's GNU property note, which
 # the linker sets only when every object linked carries it. Debian 12's C library start files
 # (crt1.o, crti.o) carry none, so no program linked on Debian 12 is marked; there the check is
 # instead that the code has the landing pads -fcf-protection puts at every function (endbr64),
-# far more than the few in the compiler's own start files.
+# far more than the few in the compiler's own start files. The same holds for the BTI and pointer
+# authentication marking on arm64.
 set -euo pipefail
 arch="$1"
 program="$2"
@@ -42,7 +44,18 @@ case "$arch" in
     has "Position Independent Executable" "Type: +DYN" "$header"
     has "Read-only relocations" "GNU_RELRO" "$segments"
     has "Immediate binding" "FLAGS.*BIND_NOW|FLAGS_1.*NOW" "$dynamic"
-    has "Branch target identification and pointer authentication" "AArch64 feature: .*BTI.*PAC" "$notes"
+    if grep -qE "AArch64 feature: .*BTI.*PAC" <<<"$notes"; then
+        echo " Branch target identification and pointer authentication: yes"
+    else
+        # Not marked where the C library's start files are not (Debian 12): then the code's own
+        # landing pads (bti) and return address signing (paciasp) instead, which the start files
+        # have none of.
+        code="$(aarch64-linux-gnu-objdump -d "$program")"
+        bti="$(grep -cE $'\tbti(\t|$)' <<<"$code" || true)"
+        pac="$(grep -cE $'\tpaciasp' <<<"$code" || true)"
+        echo " Branch target identification and pointer authentication: not marked (the C library's start files are not); bti $bti, paciasp $pac in the code"
+        ((bti > 20 && pac > 10)) || { echo "   too few: not built with -mbranch-protection=standard" >&2; failed=1; }
+    fi
     has "Stack protected" "__stack_chk_fail" "$imports"
     has "Fortify Source functions" "__[a-z_]+_chk@" "$imports"
     exit "$failed"
