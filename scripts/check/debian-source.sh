@@ -13,7 +13,8 @@
 #
 # The sources are the orig tarball of HEAD (scripts/lib/orig-tarball.sh) with this tree's debian/.
 # The Debian 13 package is the ~deb13 one: a changelog entry is added in the root before building,
-# as a backport adds its own, so the tree's debian/changelog stays the Debian 12 one.
+# as a backport adds its own, with that release's Policy version in Standards-Version, so the
+# tree's debian/ stays the Debian 12 one.
 # Results land in build/debian-source/SUITE/. Each base root (debootstrap --variant=minbase with
 # build-essential) is kept as a tarball in build/roots/, named by the hash of what made it (suite,
 # mirror, this script and scripts/lib/base-root.sh), and unpacked afresh for every build; a
@@ -58,6 +59,9 @@ source scripts/lib/base-root.sh
 #     public bug tracker nor repository host to name yet.
 explained='initial-upload-closes-no-bugs|debian-watch-file-is-missing|upstream-metadata-missing-bug-tracking|upstream-metadata-missing-repository'
 
+# Debian 13's Policy version (Debian 12's, 4.6.2, is the one debian/control names).
+trixie_standards=4.7.2
+
 version="$(basename "$orig" .orig.tar.xz)"
 version="${version#calcpi_}"
 for suite in "${suites[@]}"; do
@@ -93,18 +97,37 @@ for suite in "${suites[@]}"; do
               "$(date -u -R -d "@$SOURCE_DATE_EPOCH")"
           cat "$root$src/debian/changelog"; } >"$root$src/debian/changelog.new"
         mv "$root$src/debian/changelog.new" "$root$src/debian/changelog"
+        # The Policy version the release's packages follow, as its lintian expects.
+        sed -i "s/^Standards-Version: .*/Standards-Version: $trixie_standards/" "$root$src/debian/control"
     fi
     chroot "$root" chown -R builder: /build
 
+    # Debian 12 builds with the build's own tests (dh_auto_test); Debian 13 builds as a package
+    # builder who skips them does (DEB_BUILD_OPTIONS=nocheck and the nocheck profile), without
+    # GoogleTest in the root: the program's tests run on Debian 13 in the debian13 stage.
+    if [[ "$suite" == bookworm ]]; then
+        profile=()
+        options=""
+    else
+        profile=(-P nocheck)
+        options=nocheck
+    fi
     step=$SECONDS
     in_root "$root" apt-get update -q >"$work/build-dep.log" 2>&1
-    check "apt-get build-dep installs the Build-Depends" \
-        log_to "$work/build-dep.log" in_root "$root" apt-get build-dep -y -q "$src"
+    check "apt-get build-dep ${profile[*]} installs the Build-Depends" \
+        log_to "$work/build-dep.log" in_root "$root" apt-get build-dep -y -q "${profile[@]}" "$src"
     echo "   installed in $((SECONDS - step)) s"
+    if [[ -n "$options" ]]; then
+        check "GoogleTest is not in the root" bash -c '! chroot "$0" dpkg-query -W googletest >/dev/null 2>&1' "$root"
+    fi
     step=$SECONDS
-    check "dpkg-buildpackage -us -uc builds it as a user who is not root" \
+    check "dpkg-buildpackage -us -uc ${profile[*]} builds it as a user who is not root${options:+ (DEB_BUILD_OPTIONS=$options)}" \
         log_to "$work/build.log" in_root "$root" runuser -u builder -- \
-        bash -c "cd $src && dpkg-buildpackage -us -uc"
+        env DEB_BUILD_OPTIONS="$options" bash -c "cd $src && dpkg-buildpackage -us -uc ${profile[*]}"
+    if [[ -z "$options" ]]; then
+        check "the build ran its own tests (calc_tests, forms_tests, form_query)" \
+            grep -qE "100% tests passed, 0 tests failed out of 3" "$work/build.log"
+    fi
     echo "   built in $((SECONDS - step)) s"
     cp "$root"/build/*.{dsc,debian.tar.xz,deb,buildinfo,changes} "$work/" 2>/dev/null || true
     deb="$(echo "$work"/calcpi_*_amd64.deb)"
