@@ -3,8 +3,9 @@
 #
 # base_root SUITE        prints the path of a tarball of a minimal root of SUITE with
 #                        build-essential, a user "builder" and apt's lists: build/roots/SUITE-KEY.tar,
-#                        KEY the hash of the suite, the mirror and this file, made by debootstrap
-#                        when there is none with that key (and the stale ones of SUITE deleted)
+#                        KEY the hash of the suite, the mirrors and the recipe that makes it
+#                        (make_base_root), made by debootstrap when there is none with that key
+#                        (and the stale ones of SUITE deleted)
 # mount_root ROOT        mounts /proc, /sys, /dev, a /tmp and /dev/shm of its own in ROOT
 # unmount_root ROOT      undoes it (also done by the namespace's end)
 # in_root ROOT CMD...    runs CMD in ROOT with a clean environment
@@ -31,7 +32,7 @@ in_root() {
     local root="$1"
     shift
     chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
-        TERM="${TERM:-dumb}" DEBIAN_FRONTEND=noninteractive SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-}" "$@"
+        TERM="${TERM:-dumb}" DEBIAN_FRONTEND=noninteractive ${SOURCE_DATE_EPOCH:+SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH"} "$@"
 }
 
 mount_root() {
@@ -55,8 +56,11 @@ unmount_root() {
 
 base_root() {
     local suite="$1"
+    # What makes the root: the suite, the mirrors, and the recipe below with its package list
+    # (the text of make_base_root and of the helpers it calls).
     local key
-    key="$( { echo "$suite $root_mirror $root_security"; cat "${BASH_SOURCE[0]}"; } | sha256sum | cut -c1-16)"
+    key="$( { echo "$suite $root_mirror $root_security"; declare -f make_base_root in_root mount_root unmount_root; } |
+        sha256sum | cut -c1-16)"
     local dir="$calcpi_tree/build/roots"
     local tarball="$dir/$suite-$key.tar"
     if [[ -f "$tarball" ]]; then
@@ -69,6 +73,17 @@ base_root() {
     echo "   making the $suite base root from $root_mirror (kept as $tarball)" >&2
     unmount_root "$root"
     rm -rf "$root"
+    make_base_root "$suite" "$root" "$dir" || return 1
+    rm -f "$dir/$suite"-*.tar
+    tar -C "$root" -cf "$tarball.new" .
+    mv "$tarball.new" "$tarball"
+    rm -rf "$root"
+    echo "   made in $((SECONDS - made)) s" >&2
+    echo "$tarball"
+}
+
+make_base_root() {  # make_base_root SUITE ROOT LOG_DIR
+    local suite="$1" root="$2" dir="$3"
     debootstrap --variant=minbase "$suite" "$root" "$root_mirror" >"$dir/$suite-debootstrap.log" 2>&1 ||
         { tail -20 "$dir/$suite-debootstrap.log" >&2; echo "debootstrap failed (log: $dir/$suite-debootstrap.log)" >&2; return 1; }
     # As an installed system's sources: the release, its updates and its security updates.
@@ -93,10 +108,4 @@ SOURCES
     fi
     unmount_root "$root"
     rm -f "$root/etc/resolv.conf"
-    rm -f "$dir/$suite"-*.tar
-    tar -C "$root" -cf "$tarball.new" .
-    mv "$tarball.new" "$tarball"
-    rm -rf "$root"
-    echo "   made in $((SECONDS - made)) s" >&2
-    echo "$tarball"
 }
