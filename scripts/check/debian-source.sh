@@ -121,9 +121,14 @@ for suite in "${suites[@]}"; do
         check "GoogleTest is not in the root" bash -c '! chroot "$0" dpkg-query -W googletest >/dev/null 2>&1' "$root"
     fi
     step=$SECONDS
-    check "dpkg-buildpackage -us -uc ${profile[*]} builds it as a user who is not root${options:+ (DEB_BUILD_OPTIONS=$options)}" \
+    check "dpkg-buildpackage -us -uc${options:+ --build-profiles=$options} builds it as a user who is not root${options:+ (DEB_BUILD_OPTIONS=$options)}" \
         log_to "$work/build.log" in_root "$root" runuser -u builder -- \
-        env DEB_BUILD_OPTIONS="$options" bash -c "cd $src && dpkg-buildpackage -us -uc ${profile[*]}"
+        env DEB_BUILD_OPTIONS="$options" bash -c "cd $src && dpkg-buildpackage -us -uc ${options:+--build-profiles=$options}"
+    if ! compgen -G "$root/build/calcpi_*.deb" >/dev/null; then
+        unmount_root "$root"
+        trap - EXIT
+        continue
+    fi
     if [[ -z "$options" ]]; then
         check "the build ran its own tests (calc_tests, forms_tests, form_query)" \
             grep -qE "100% tests passed, 0 tests failed out of 3" "$work/build.log"
