@@ -58,26 +58,32 @@ base_root() {
     local suite="$1"
     # What makes the root: the suite, the mirrors, and the recipe below with its package list
     # (the text of make_base_root and of the helpers it calls).
-    local key
+    local key lock
     key="$( { echo "$suite $root_mirror $root_security"; declare -f make_base_root in_root mount_root unmount_root; } |
         sha256sum | cut -c1-16)"
     local dir="$calcpi_tree/build/roots"
     local tarball="$dir/$suite-$key.tar"
+    mkdir -p "$dir"
+    # One maker at a time (debian13.sh and debian-source.sh may ask at once); the other waits
+    # and takes what it made.
+    exec {lock}>"$dir/$suite.lock"
+    flock "$lock"
     if [[ -f "$tarball" ]]; then
+        exec {lock}>&-
         echo "   the $suite base root, kept in $tarball" >&2
         echo "$tarball"
         return
     fi
-    mkdir -p "$dir"
     local made=$SECONDS root="$dir/$suite-$key.making"
     echo "   making the $suite base root from $root_mirror (kept as $tarball)" >&2
     unmount_root "$root"
     rm -rf "$root"
-    make_base_root "$suite" "$root" "$dir" || return 1
+    make_base_root "$suite" "$root" "$dir" || { exec {lock}>&-; return 1; }
     rm -f "$dir/$suite"-*.tar
     tar -C "$root" -cf "$tarball.new" .
     mv "$tarball.new" "$tarball"
     rm -rf "$root"
+    exec {lock}>&-
     echo "   made in $((SECONDS - made)) s" >&2
     echo "$tarball"
 }
