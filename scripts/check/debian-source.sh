@@ -143,13 +143,9 @@ for suite in "${suites[@]}"; do
     # The packaged program: every line of hardening-check (this machine's) says yes.
     unpacked="$work/unpacked"
     dpkg-deb -x "$deb" "$unpacked"
-    # Debian 12's C start files carry no control-flow marking, so there the landing pads are
-    # checked instead of the mark (scripts/lib/hardened.sh); Debian 13's carry it.
-    if [[ "$suite" == bookworm ]]; then
-        hardened=(bash scripts/lib/hardened.sh amd64 "$unpacked/usr/bin/calcpi")
-    else
-        hardened=(hardening-check "$unpacked/usr/bin/calcpi")
-    fi
+    # hardening-check's every line; control-flow protection by the code where the release's C
+    # start files leave the program unmarked (scripts/lib/hardened.sh).
+    hardened=(bash scripts/lib/hardened.sh amd64 "$unpacked/usr/bin/calcpi")
     check "hardening-check: the packaged calcpi has every hardening feature" \
         log_to "$work/hardening.log" "${hardened[@]}"
     sed 's/^/   /' "$work/hardening.log"

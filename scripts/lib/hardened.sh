@@ -11,23 +11,23 @@
 #                               carry none, the bti and paciasp instructions in the code), the
 #                               stack protector and fortified calls by the functions it imports
 #
-# Control-flow protection on amd64 is the CET marking in the program's GNU property note, which
-# the linker sets only when every object linked carries it. Debian 12's C library start files
-# (crt1.o, crti.o) carry none, so no program linked on Debian 12 is marked; there the check is
-# instead that the code has the landing pads -fcf-protection puts at every function (endbr64),
-# far more than the few in the compiler's own start files. The same holds for the BTI and pointer
-# authentication marking on arm64.
+# Control-flow protection is a marking in the program's GNU property note (CET on amd64, BTI and
+# pointer authentication on arm64), which the linker sets only when every object linked carries
+# it. The C library's start files (crt1.o, crti.o, crtn.o) of Debian 12 and Debian 13 carry none,
+# so no program linked there is marked; then the check is that the code has what the compiler
+# flags put at every function (endbr64; bti and paciasp), which the start files have none of and
+# a build without the flags has next to none of.
 set -euo pipefail
 arch="$1"
 program="$2"
 case "$arch" in
   amd64)
-    if readelf -n /usr/lib/x86_64-linux-gnu/crt1.o 2>/dev/null | grep -q IBT; then
-        hardening-check "$program"
+    hardening-check --nocfprotection "$program"
+    if readelf -n "$program" | grep -qE "x86 feature: .*IBT.*SHSTK"; then
+        echo " Control flow protection: yes (marked IBT, SHSTK)"
     else
-        hardening-check --nocfprotection "$program"
         pads="$(objdump -d "$program" | grep -c $'\tendbr64' || true)"
-        echo " Control flow landing pads (endbr64): $pads"
+        echo " Control flow protection: not marked (the C library's start files are not); endbr64 $pads in the code"
         ((pads > 100)) || { echo "   too few: not built with -fcf-protection" >&2; exit 1; }
     fi
     ;;
