@@ -51,13 +51,11 @@ source scripts/lib/check.sh
 source scripts/lib/base-root.sh
 
 # The tags lintian may name, and why each stays:
-#   initial-upload-closes-no-bugs: the package is built outside Debian; there is no bug asking
-#     for it to close.
 #   debian-watch-file-is-missing: the program has no release page to watch; its releases are
 #     this repository's commits.
 #   upstream-metadata-missing-bug-tracking, upstream-metadata-missing-repository: there is no
 #     public bug tracker nor repository host to name yet.
-explained='initial-upload-closes-no-bugs|debian-watch-file-is-missing|upstream-metadata-missing-bug-tracking|upstream-metadata-missing-repository'
+explained='debian-watch-file-is-missing|upstream-metadata-missing-bug-tracking|upstream-metadata-missing-repository'
 
 # Debian 13's Policy version (Debian 12's, 4.6.2, is the one debian/control names).
 trixie_standards=4.7.2
@@ -153,7 +151,7 @@ for suite in "${suites[@]}"; do
     # The release's own lintian and autopkgtest, installed once the build is done.
     check "lintian and autopkgtest install in the root" \
         log_to "$work/tools.log" in_root "$root" apt-get install -y -q --no-install-recommends lintian autopkgtest
-    in_root "$root" runuser -u builder -- lintian --pedantic -I --no-tag-display-limit \
+    in_root "$root" runuser -u builder -- lintian --pedantic -I --tag-display-limit 0 \
         /build/calcpi_"$version"-1~deb"$release"_amd64.changes >"$work/lintian.log" 2>&1 || true
     sed 's/^/   /' "$work/lintian.log"
     check "lintian --pedantic -I names only the explained tags" \
@@ -168,10 +166,12 @@ for suite in "${suites[@]}"; do
     check "the autopkgtest passes (null runner, in the root)" \
         log_to "$work/autopkgtest.log" in_root "$root" unshare --net autopkgtest \
         "/build/$(basename "$deb")" "$src" -- null
-    tail -5 "$work/autopkgtest.log" | sed 's/^/   /'
+    grep -E '^[a-z0-9-]+ +(PASS|FAIL|SKIP)' "$work/autopkgtest.log" | sed 's/^/   /' || true
 
+    # The results are out; the root (a few GB) goes.
     unmount_root "$root"
     trap - EXIT
+    rm -rf "$root" "$unpacked"
     echo "   Debian $release: $((SECONDS - started)) s"
 done
 exit "$failed"
