@@ -132,7 +132,7 @@ for suite in "${suites[@]}"; do
             grep -qE "100% tests passed, 0 tests failed out of 3" "$work/build.log"
     fi
     echo "   built in $((SECONDS - step)) s"
-    cp "$root"/build/*.{dsc,debian.tar.xz,deb,buildinfo,changes} "$work/" 2>/dev/null || true
+    cp "$orig" "$root"/build/*.{dsc,debian.tar.xz,deb,buildinfo,changes} "$work/" 2>/dev/null || true
     deb="$(echo "$work"/calcpi_*_amd64.deb)"
     check "it made the .dsc, the .deb and the -dbgsym .deb for ~deb$release" \
         test -f "$work/calcpi_${version}-1~deb${release}.dsc" -a -f "$deb" \
