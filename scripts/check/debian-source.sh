@@ -112,7 +112,7 @@ for suite in "${suites[@]}"; do
     fi
     step=$SECONDS
     in_root "$root" apt-get update -q >"$work/build-dep.log" 2>&1
-    check "apt-get build-dep ${profile[*]} installs the Build-Depends" \
+    check "apt-get build-dep${options:+ -P $options} installs the Build-Depends" \
         log_to "$work/build-dep.log" in_root "$root" apt-get build-dep -y -q "${profile[@]}" "$src"
     echo "   installed in $((SECONDS - step)) s"
     if [[ -n "$options" ]]; then
