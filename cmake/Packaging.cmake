@@ -85,6 +85,28 @@ else()
   # In a Wayland session without X11 the window needs Qt's Wayland platform; Qt's own texts in
   # the window (the text fields' context menus) come in the user's language from its translations.
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, qt6-wayland, qt6-translations-l10n")
+  # What dpkg-buildpackage adds from debian/ and the upstream install rules leave out, in the
+  # download only (CALCPI_DEB_DOCS, set by the release presets): the copyright and the Debian
+  # changelog (compressed as Debian keeps it: gzip -n, no name or time inside); and, as dh_strip
+  # does, the program without its .comment section (the compilers' names and versions, from the
+  # C library's start files too, so -fno-ident alone would not drop it).
+  option(CALCPI_DEB_DOCS "Install debian/copyright and debian/changelog for the CPack Debian package" OFF)
+  if(CALCPI_DEB_DOCS)
+    include(GNUInstallDirs)
+    install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/calcpi\" COMMAND_ERROR_IS_FATAL ANY)")
+    set(deb_docs ${PROJECT_BINARY_DIR}/deb-docs)
+    find_program(GZIP_PROGRAM gzip REQUIRED)
+    add_custom_command(
+      OUTPUT ${deb_docs}/changelog.Debian.gz
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${deb_docs}
+      COMMAND ${GZIP_PROGRAM} -9nc ${PROJECT_SOURCE_DIR}/debian/changelog > ${deb_docs}/changelog.Debian.gz
+      DEPENDS ${PROJECT_SOURCE_DIR}/debian/changelog
+      COMMENT "Compressing the Debian changelog")
+    add_custom_target(calcpi_deb_docs ALL DEPENDS ${deb_docs}/changelog.Debian.gz)
+    install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright ${deb_docs}/changelog.Debian.gz
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/calcpi)
+  endif()
 endif()
 
 include(CPack)
@@ -99,6 +121,9 @@ add_custom_target(packages
 add_dependencies(packages CalcPI)
 if(CALCPI_QT)
   add_dependencies(packages calcpi_docs)
+  if(CALCPI_DEB_DOCS)
+    add_dependencies(packages calcpi_deb_docs)
+  endif()
 else()
   include(${CMAKE_CURRENT_LIST_DIR}/Msi.cmake)
 endif()

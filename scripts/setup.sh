@@ -56,8 +56,11 @@ case "${1:-all}" in
       # its lint, the AppStream check, unpacking the zip; the Windows installer (wixl, msibuild
       # and msiinfo, and faketime to build it with the commit's time)
       dpkg-dev file lintian appstream unzip msitools wixl faketime
-      # a Debian 13 root for building and testing the native program there (check/debian13.sh)
-      debootstrap
+      # clean Debian 12 and 13 roots: for building and testing the native program on Debian 13
+      # (check/debian13.sh), for building the source package (check/debian-source.sh) and for
+      # installing and upgrading from the apt repository (check/apt.sh); the native programs'
+      # hardening check (hardening-check)
+      debootstrap devscripts
       # the apt repository of the Debian packages: its indexes (apt-ftparchive), its AppStream
       # catalogue (appstreamcli compose), xz for its compressed index; gpg to sign it when asked
       apt-utils appstream-compose xz-utils gpg

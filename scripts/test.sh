@@ -5,6 +5,7 @@
 # tested under an emulator, a bounded fuzz run, the native Linux program with its tests
 # (offscreen, and on a virtual screen of their own) and under the window managers and
 # compositors of the common desktops, the same again on Debian 13 in a root of its own, the
+# Debian source package built in clean Debian 12 and 13 roots with its autopkgtest, the
 # Windows program with its tests under Wine on a virtual screen, and last the downloads: built,
 # checked, run unpacked (the arm64 program under an emulator), and built a second time elsewhere
 # to compare byte for byte. docs/testing.md says what each stage checks and costs.
@@ -38,6 +39,9 @@ bash scripts/check/desktops.sh
 
 echo "== debian13: the native program built and its Linux tests run in a Debian 13 root (kept in build/debian13)"
 bash scripts/check/debian13.sh
+
+echo "== debian: the source package built in clean Debian 12 and 13 roots, its autopkgtest, lintian, hardening"
+bash scripts/check/debian-source.sh
 
 echo "== windows: build, and test under Wine on a virtual screen"
 bash scripts/lib/with-display.sh cmake --workflow --preset windows

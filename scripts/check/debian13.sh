@@ -7,10 +7,12 @@
 #   debian13.sh               build and test
 #   debian13.sh COMMAND...    instead, run COMMAND in the root, in /calcpi (bash for a shell)
 #
-# The root is made once by debootstrap from this machine's Debian mirror (or $DEBIAN_MIRROR) and
-# kept in build/debian13/root with the build in build/debian13/build, so a second run installs
-# only what scripts/setup.sh has since come to list and rebuilds only what changed. Delete
-# build/debian13 to start again from nothing.
+# The root is made once from the Debian 13 base root of scripts/lib/base-root.sh (debootstrap
+# from this machine's Debian mirror, or $DEBIAN_MIRROR, kept as a tarball in build/roots/ that
+# scripts/check/debian-source.sh builds the source package in too) and kept in
+# build/debian13/root with the build in build/debian13/build, so a second run installs only what
+# scripts/setup.sh has since come to list and rebuilds only what changed. Delete build/debian13
+# (and build/roots) to start again from nothing.
 #
 # Inside, the tree is this one, mounted read-only at /calcpi (the build folder over its build/),
 # and the packages come from the tree's own scripts/setup.sh (`setup.sh linux`), so the lists
@@ -44,15 +46,7 @@ fi
 shift
 command=("$@")
 
-# The mirror this machine's own Debian packages come from, for the same reach and speed.
-mirror_of() {  # mirror_of ARCHIVE: the first source whose address ends in /ARCHIVE
-    cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null |
-        grep -oE "(https?|ftp)://[^ ]+/$1/?( |\$)" | tr -d ' ' | sed 's|/$||' | head -1 || true
-}
-mirror="${DEBIAN_MIRROR:-$(mirror_of debian)}"
-mirror="${mirror:-http://deb.debian.org/debian}"
-security="$(mirror_of debian-security)"
-security="${security:-http://deb.debian.org/debian-security}"
+source scripts/lib/base-root.sh
 
 # This script's mounts cannot outlive it, but one made by hand under the cache would let the
 # deletion of a half-made root below reach through it.
@@ -63,23 +57,13 @@ fi
 
 started=$SECONDS
 if [[ ! -f "$root/etc/calcpi-root-ready" ]]; then
-    echo "== making a Debian 13 ($suite) root in $root from $mirror"
+    echo "== making a Debian 13 ($suite) root in $root"
     rm -rf "$root" "$cache/build"
-    debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$cache/debootstrap.log" 2>&1 ||
-        { tail -20 "$cache/debootstrap.log"; echo "debootstrap failed (log: $cache/debootstrap.log)" >&2; exit 1; }
-    # As an installed system's sources: the release, its updates and its security updates.
-    cat >"$root/etc/apt/sources.list" <<EOF
-deb $mirror $suite main
-deb $mirror $suite-updates main
-deb $security $suite-security main
-EOF
-    # No services start inside a root (dbus is installed, not run, until the tests start one).
-    printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
-    chmod 755 "$root/usr/sbin/policy-rc.d"
-    # A root that can be made again needs no flush to disk after every file dpkg writes, nor
-    # the package descriptions' translations.
-    echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/calcpi-unsafe-io"
-    echo 'Acquire::Languages "none";' >"$root/etc/apt/apt.conf.d/90calcpi-no-translations"
+    # The same base root the source package is built in (scripts/lib/base-root.sh): one
+    # debootstrap of Debian 13 serves both, and is kept for the next run.
+    base="$(base_root "$suite")"
+    mkdir -p "$root"
+    tar -xf "$base" -C "$root"
     touch "$root/etc/calcpi-root-ready"
     echo "   made in $((SECONDS - started)) s"
 else

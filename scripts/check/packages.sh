@@ -3,10 +3,12 @@
 #   each download carries the version of the top CMakeLists.txt (the package's version, its manual
 #     page and metainfo, CalcPI.exe's version record, the installer's product version);
 #   the Debian package: lintian finds no error; unpacked, its AppStream metainfo and desktop entry
-#     are valid, apt would install it, and its calcpi opens its window (offscreen) and shows pi
-#     to 12 places;
+#     are valid, apt would install it, its calcpi is hardened (hardening-check) and opens its
+#     window (offscreen) and shows pi to 12 places;
 #   the arm64 Debian package: lintian finds no error, it is for arm64 and depends on the packages
-#     the amd64 one does, and, unpacked, its calcpi, run under qemu-aarch64 in the arm64 system it
+#     the amd64 one does, and, unpacked, its calcpi is hardened (read with readelf: BTI and
+#     pointer authentication marked, bound at start, read-only relocations, PIE) and, run under
+#     qemu-aarch64 in the arm64 system it
 #     was built against (build/arm64-sysroot), shows pi to 12 places offscreen and to 9999 places
 #     in its window on a virtual screen, digit for digit as Python's integers give them;
 #   the Windows zip: it holds the program, the licence and the read-me, and, unpacked, its
@@ -52,6 +54,8 @@ check "appstreamcli validate --no-net passes the metainfo" appstreamcli validate
 check "appstreamcli validate-tree --no-net finds the metainfo's desktop entry and icon" appstreamcli validate-tree --no-net "$root"
 check "desktop-file-validate passes the entry" desktop-file-validate "$root/usr/share/applications/calcpi.desktop"
 check "apt would install it with its dependencies" quietly apt-get install --simulate "$(realpath "$deb")"
+check "hardening-check: its calcpi has every hardening feature" \
+    bash scripts/lib/hardened.sh amd64 "$root/usr/bin/calcpi"
 # The memo's text for 12 places: a line of two spaces, then the digits.
 check "its calcpi shows pi to 12 places offscreen" same_output $'  \n3.141592653589\n' \
     env LD_PRELOAD="$PWD/build/linux/tests/qt/libcalcpi_driver.so" CALCPI_DRIVE_PLACES=12 QT_QPA_PLATFORM=offscreen \
@@ -66,6 +70,7 @@ names() { dpkg-deb -f "$1" Depends | tr ',' '\n' | sed 's/ *(.*//; s/^ *//' | so
 check "it depends on the packages the amd64 one does" same_output "$(names "$deb")"$'\n' names "$arm_deb"
 arm_root="$unpacked/arm64"
 dpkg-deb -x "$arm_deb" "$arm_root"
+check "readelf: its calcpi has every hardening feature" bash scripts/lib/hardened.sh arm64 "$arm_root/usr/bin/calcpi"
 sysroot="$PWD/build/arm64-sysroot"
 # An arm64 program run in the arm64 system, with the driver preloaded; -E sets the program's
 # environment (qemu's own stays the machine's).
