@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the apt repository scripts/package.sh wrote (build/packages/apt) as a user of a fresh
-# Debian 12 system meets it, in a minimal Debian 12 root made afresh (scripts/lib/debian-root.sh):
+# Debian 12 system meets it, in a clean Debian 12 root unpacked afresh from the base root the
+# source package is built in (scripts/lib/base-root.sh):
 #   with the repository added (unsigned: `deb [trusted=yes] file:... bookworm main`) and appstream
 #     installed, `apt update` brings its AppStream catalogue, and `appstreamcli get` finds the
 #     program before it is installed, as a software centre lists it;
@@ -45,7 +46,10 @@ cp -a build/packages/apt "$repo"
 
 started=$SECONDS
 echo "== a fresh Debian 12 root"
-bash scripts/lib/debian-root.sh bookworm "$root"
+source scripts/lib/base-root.sh
+tarball="$(base_root bookworm)"
+mkdir -p "$root"
+tar -C "$root" --numeric-owner -xpf "$tarball"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 mount -t proc proc "$root/proc"
 mount --bind /dev "$root/dev"
