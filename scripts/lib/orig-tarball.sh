@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the upstream source tarball a Debian source package is built from,
-# calcpi_VERSION.orig.tar.xz, from a commit of this tree (HEAD unless given) by git archive: the
+# calcpi_<version>.orig.tar.xz, from a commit of this tree (HEAD unless given) by git archive: the
 # tracked files alone (no build tree, no compiled Python, no debian/, which the source package
 # carries beside it), under calcpi-VERSION/, with the commit's time on every member, so that two
 # runs on one commit give the same bytes. VERSION is the top CMakeLists.txt's project() version.

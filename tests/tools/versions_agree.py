@@ -2,7 +2,7 @@
 """Checks that the project's version, written once in the top CMakeLists.txt, is the only one the
 tree names: every other file takes it from the build (configured), and what must name it in
 words agrees with it:
-  - the Debian changelogs' latest entry (debian/changelog, res/linux/changelog, where they exist),
+  - the Debian changelogs' latest entry (debian/changelog),
     in its upstream part;
   - the download file names the documents give: calcpi_<version>-<revision>~deb<release>_<arch>.deb
     (a tilde, so that a distribution's own package of the version sorts above), and
@@ -57,7 +57,7 @@ for name in sorted(set(files())):
     except (UnicodeDecodeError, OSError):
         continue  # not text
     lines = text.splitlines()
-    if name in ("debian/changelog", "res/linux/changelog"):
+    if name == "debian/changelog":
         first = re.match(r"^\S+ \((?P<version>[^)]+)\)", lines[0] if lines else "")
         if not first:
             problems.append(f"{name}:1: no version in the first entry")
