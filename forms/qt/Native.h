@@ -105,6 +105,10 @@ private:
     // Whether the window has a size of its own (a dialog's).
     bool Fixed() const;
     void ReclaimSize();
+    // Wayland: asks out of the maximised state the compositor has granted, and again while it
+    // has not confirmed the state left.
+    void AskOutOfState();
+    void WatchLeaving();
     // Out of a maximised or full-screen state the window manager has put the window back: if it
     // left the size to the client, the dialog takes its own, where the window now is.
     void SizeBackAfterState();
@@ -120,6 +124,9 @@ private:
     QSize yieldedSize_;               // the fixed size, while yielded to a maximised state
     static constexpr int kYieldWait = 2000;  // ms for the compositor to grant it
     static constexpr int kLeaveWait = 500;   // ms for it to confirm the state left
+    static constexpr int kLeaveAsks = 20;    // asks out before the compositor is left to it
+    bool leaveWatched_ = false;       // a check for the compositor's confirmation is due
+    int leaveAsks_ = 0;               // asks out since the state was granted
     bool leavingState_ = false;       // X11: asked out of a maximised or full-screen state
     bool sizedByState_ = false;       // and resized by it meanwhile
     int restores_ = 0;                // size restores in a row that have not taken

@@ -261,11 +261,14 @@ void Window::Show(bool centre) {
                 return;
             }
             yieldedSize_ = size();
+            leaveAsks_ = 0;
             setMinimumSize(0, 0);
             setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
             // A compositor that refuses the request never answers it: the size is fixed again.
             QTimer::singleShot(kYieldWait, this, [this, yielded = yieldedSize_] {
-                if (yieldedSize_ != yielded) return;
+                // One that has granted it after all leaves the size to ReclaimSize: a fixed size
+                // now would not match the state confirmed.
+                if (yieldedSize_ != yielded || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
                 setFixedSize(std::exchange(yieldedSize_, QSize()));
                 windowHandle()->setWindowStates(Qt::WindowNoState);
             });
@@ -275,24 +278,57 @@ void Window::Show(bool centre) {
 
 // While the dialog has yielded its size to a maximised state: once the compositor has granted
 // that state (the window takes its size), ask to leave it; once it has left it, fix the size again.
+// The window's states are those last asked for, the widget's those the compositor last confirmed:
+// until it has confirmed the state left, every frame must still have the state's size, however
+// long its answer takes (a busy compositor takes its time, and ends a client that breaks the rule).
 void Window::ReclaimSize() {
     if (!yieldedSize_.isValid() || !windowHandle()) return;
-    if (windowHandle()->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-        if (size() != yieldedSize_)
-            QMetaObject::invokeMethod(this, [this] { windowHandle()->setWindowStates(Qt::WindowNoState); }, Qt::QueuedConnection);
+    static constexpr Qt::WindowStates kSized = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (windowHandle()->windowStates() & kSized) {
+        if (size() != yieldedSize_) QMetaObject::invokeMethod(this, [this] { AskOutOfState(); }, Qt::QueuedConnection);
+    } else if (windowState() & kSized) {
+        // Asked out, not yet confirmed: the confirmation comes as a state change, and brings it back.
+        WatchLeaving();
     } else if (size() == yieldedSize_) {
         setFixedSize(std::exchange(yieldedSize_, QSize()));
     } else {
-        // Asked out of the maximised state, and not yet back at its size: the compositor's answer
-        // may still be on its way (a size set before it would not match the state it confirms),
-        // or it may leave the size to the client. Once it has had time, the dialog takes its own.
+        // Out of the maximised state, and not yet back at its size: the compositor may still send
+        // the size (one set before it would be undone), or it may leave the size to the client.
+        // Once it has had time, the dialog takes its own.
         QTimer::singleShot(kLeaveWait, this, [this, yielded = yieldedSize_] {
-            if (yieldedSize_ != yielded || !windowHandle() ||
-                windowHandle()->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+            if (yieldedSize_ != yielded || !windowHandle() || (windowHandle()->windowStates() & kSized) ||
+                (windowState() & kSized))
                 return;
             setFixedSize(std::exchange(yieldedSize_, QSize()));
         });
     }
+}
+
+void Window::AskOutOfState() {
+    if (!yieldedSize_.isValid() || !windowHandle()) return;
+    windowHandle()->setWindowStates(Qt::WindowNoState);
+    WatchLeaving();
+}
+
+// A compositor may drop a request out of the state unanswered: weston does when it comes between
+// the acknowledgement of the state and the first frame at its size, the state not yet the
+// window's then. So while it has not confirmed, the request goes again, now and then. (Qt sends
+// it again, as what it asks for still differs from the state the compositor last gave.)
+void Window::WatchLeaving() {
+    if (leaveWatched_) return;
+    leaveWatched_ = true;
+    QTimer::singleShot(kLeaveWait, this, [this] {
+        leaveWatched_ = false;
+        if (!yieldedSize_.isValid() || !windowHandle()) {
+            leaveAsks_ = 0;
+            return;
+        }
+        if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) ||
+            windowHandle()->windowStates() != Qt::WindowNoState || ++leaveAsks_ > kLeaveAsks)
+            return;
+        windowHandle()->setWindowStates(Qt::WindowNoState);
+        WatchLeaving();
+    });
 }
 
 backend::Control* Window::FocusedControl() const { return Control::Of(focusWidget()); }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The native program on a Wayland compositor of its own (a headless weston), driven from inside
 # (the session driver, LD_PRELOAD): the platform it chooses, its client size at two output scales,
-# maximise and minimise requests as the title bar sends them, a calculation and the close box.
+# maximise and minimise requests as the title bar sends them, a calculation and the close box; and
+# a maximise request undone the moment the compositor grants it.
 # Run on an X screen too (scripts/lib/with-display.sh), to see that X11 comes first when a session
 # offers both.
 #
@@ -61,6 +62,11 @@ for scale in 1 2; do
     # Maximising is refused: same size, no maximised state (0, Qt::WindowNoState).
     [[ "$(line maximise)" == "$width $height 0" ]] || fail "scale $scale: after maximise $(line maximise)"
     [[ "$(line minimise)" == "$width $height" ]] || fail "scale $scale: after minimise $(line minimise)"
+    # Restored before the window has drawn at the maximised size: the compositor may drop that
+    # request (weston does), and the program must still get back to its size, never drawing at it
+    # while the compositor holds the window maximised (weston ends a client that does).
+    run "quick-restore-scale-$scale" -u DISPLAY -u QT_QPA_PLATFORM CALCPI_DRIVE_QUICK_RESTORE=1
+    [[ "$(line maximise)" == "$width $height 0" ]] || fail "quick restore, scale $scale: after maximise $(line maximise)"
 done
 
 if [[ -n "${DISPLAY:-}" ]]; then

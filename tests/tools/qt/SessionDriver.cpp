@@ -9,6 +9,10 @@
 //   memo TEXT                   the memo after typing CALCPI_DRIVE_PLACES and pressing "确定"
 //
 // and closes the window as its close box does. The program then ends as it always does.
+//
+// With CALCPI_DRIVE_QUICK_RESTORE=1 the maximise request is followed by a restore the moment the
+// compositor grants it, before the window has drawn itself at the maximised size (as when the
+// title bar's button is pressed twice in a row), and "maximise" tells what became of both.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -23,6 +27,22 @@
 #include <cstdlib>
 
 namespace {
+
+// Asks the window out of the maximised state the moment the compositor grants it: the widget's
+// states are those the compositor has confirmed, the window's those last asked for.
+class QuickRestore : public QObject {
+public:
+    QWindow* handle = nullptr;
+    bool done = false;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!done && event->type() == QEvent::WindowStateChange &&
+            (static_cast<QWidget*>(watched)->windowState() & Qt::WindowMaximized)) {
+            done = true;
+            handle->setWindowStates(Qt::WindowNoState);
+        }
+        return false;
+    }
+};
 
 // Lets the compositor answer: events for a while, with round trips to the display meanwhile.
 void Settle(int milliseconds) {
@@ -44,6 +64,13 @@ void Drive() {
     std::printf("shown %d %d %g\n", window->width(), window->height(), handle->devicePixelRatio());
     std::fflush(stdout);
 
+    static QuickRestore restore;
+    const bool quickRestore = qEnvironmentVariableIntValue("CALCPI_DRIVE_QUICK_RESTORE") == 1;
+    if (quickRestore) {
+        restore.handle = handle;
+        window->installEventFilter(&restore);
+    }
+
     // What Qt's own title bar does on a click of its maximise box, then of its minimise box.
     const QSize shown = window->size();
     handle->setWindowStates(handle->windowStates() ^ Qt::WindowMaximized);
@@ -53,6 +80,7 @@ void Drive() {
     for (int waited = 0; waited < 5000 && (window->size() != shown || handle->windowStates() != Qt::WindowNoState);
          waited += 100)
         Settle(100);
+    if (quickRestore && !restore.done) inprocess::Fail("the compositor never granted the maximised state");
     std::printf("maximise %d %d %d\n", window->width(), window->height(), int(handle->windowStates()));
     std::fflush(stdout);
     handle->setWindowState(Qt::WindowMinimized);
