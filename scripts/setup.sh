@@ -21,10 +21,13 @@ screen=(xvfb icewm)
 # What the native program's tests drive and read it with: window manager commands, X properties,
 # the desktop entry check, the accessibility bus a screen reader reads, a Wayland compositor
 # without a screen with Qt's Wayland platform, Qt's translations with the locale data for a
-# Chinese interface, and the other CJK fonts users have, which the window's captions are drawn
-# with in turn (tests/qt/fonts).
+# Chinese interface, the other CJK fonts users have, which the window's captions are drawn
+# with in turn (tests/qt/fonts); a settings daemon that changes the density under a running
+# program, openbox to frame it there, RandR's client to change the screens, and the window dumps
+# the pictures are compared in.
 native_tests=(xdotool wmctrl x11-utils desktop-file-utils dbus at-spi2-core python3-pyatspi weston qt6-wayland
-              qt6-translations-l10n locales fonts-noto-cjk fonts-wqy-zenhei)
+              qt6-translations-l10n locales fonts-noto-cjk fonts-wqy-zenhei xsettingsd openbox x11-xserver-utils
+              x11-apps)
 
 # The window managers and compositors of the common desktops, for scripts/check/desktops.sh:
 # KDE's (on X11 and on Wayland, with its usual window decoration, whose title bar is the frame

@@ -97,6 +97,8 @@ protected:
 private:
     // Centres the window, frame included, on the desktop, kept where it can be reached.
     void Centre();
+    // A frame of that size in the middle of the desktop.
+    QRect Centred(const QSize& size) const;
     // Where the frame goes so that it can be reached (forms/backend/Placement.h), on Qt's screens.
     static QRect OnScreen(const QRect& frame, int titleHeight);
     // Centres again with the frame the window manager has set, each time that frame changes
@@ -104,6 +106,18 @@ private:
     void CentreOnceFramed();
     // Whether the window has a size of its own (a dialog's).
     bool Fixed() const;
+    // Follows the screen the window is on: its density and its size, as they change.
+    void WatchScreen();
+    // The screen's density is changing (the user's scale, set while the program runs): notes
+    // where the frame's centre is on the screen, in the screen's own pixels, before anything moves.
+    void DensityChanging();
+    // The density has changed: the form lays itself out anew, Qt's widgets paint at the new
+    // ratio, and the frame is put back around the centre it had.
+    void FollowDensity();
+    // Puts the frame back around its centre once the window has its size at the new density.
+    void PlaceAfterDensity();
+    // The screens have changed (one smaller, one gone): the frame is brought back onto them.
+    void KeepOnScreen();
     void ReclaimSize();
     // Wayland: asks out of the maximised state the compositor has granted, and again while it
     // has not confirmed the state left.
@@ -114,6 +128,11 @@ private:
     void SizeBackAfterState();
 
     backend::WindowEvents& events_;
+    QMetaObject::Connection screenWatch_[3];  // the density, the size and the work area of its screen
+    QPointF densityCentre_;           // the frame's centre in device pixels, while the density changes
+    bool densityPending_ = false;
+    int densityTicks_ = 0;            // looks for the window's new size, every frame watch interval
+    static constexpr int kDensityTicks = 100;  // 2 s
     bool centrePending_ = false;      // the frame still watched, to centre with the real one
     QMargins centredWith_;            // the frame's margins the window was last centred with
     int frameWatch_ = 0;              // the timer that looks for the frame meanwhile

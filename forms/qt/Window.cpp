@@ -2,6 +2,7 @@
 // to the form, as on every platform of the layer.
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -79,6 +80,74 @@ Window::Window(backend::WindowEvents& events) : QWidget(nullptr, Qt::Window), ev
     // (a memo's scroll bar to its left, a label's text to its right). Qt's own windows, such as
     // the text fields' context menus, follow the language.
     setLayoutDirection(Qt::LeftToRight);
+    WatchScreen();
+    // A screen taken away (an output unplugged) may leave the frame hanging off the others.
+    connect(qApp, &QGuiApplication::screenRemoved, this, &Window::KeepOnScreen, Qt::QueuedConnection);
+}
+
+void Window::WatchScreen() {
+    for (QMetaObject::Connection& watch : screenWatch_) disconnect(watch);
+    QScreen* shownOn = screen();
+    if (!shownOn) return;
+    // At once, while the window still has the place and size of the old density.
+    screenWatch_[0] = connect(shownOn, &QScreen::logicalDotsPerInchChanged, this, &Window::DensityChanging);
+    // Once Qt has taken in the whole change.
+    screenWatch_[1] = connect(shownOn, &QScreen::geometryChanged, this, &Window::KeepOnScreen, Qt::QueuedConnection);
+    screenWatch_[2] = connect(shownOn, &QScreen::availableGeometryChanged, this, &Window::KeepOnScreen, Qt::QueuedConnection);
+}
+
+// Qt tells of a new density (Xft/DPI from the X settings) after it has changed its own scale
+// factor and before the window has moved: the frame read now in Qt's pixels, times the new ratio,
+// is where it is in the screen's pixels. Several changes at once are followed once, from the
+// first place.
+void Window::DensityChanging() {
+    if (densityPending_) return;
+    densityPending_ = true;
+    if (windowHandle()) densityCentre_ = QRectF(windowHandle()->frameGeometry()).center() * windowHandle()->devicePixelRatio();
+    QMetaObject::invokeMethod(this, &Window::FollowDensity, Qt::QueuedConnection);
+}
+
+void Window::FollowDensity() {
+    densityPending_ = false;
+    if (!windowHandle()) {
+        events_.DensityChanged(PixelsPerInch());
+        return;
+    }
+    // Qt resizes the native window to a new whole ratio by itself, but leaves the buffer it paints
+    // in at the old one, and its widgets unaware: the buffer is made anew at the new ratio (Qt
+    // remakes it only when the window's size in its own pixels changes), and the widgets are told
+    // as when the window moves to a screen of another density, which also paints the window
+    // anew. The form hears it too (event) and lays itself out at the new density.
+    if (QBackingStore* buffer = backingStore()) buffer->resize(size());
+    emit windowHandle()->screenChanged(windowHandle()->screen());
+    densityTicks_ = 0;
+    PlaceAfterDensity();
+}
+
+// The frame keeps its centre, so a centred window stays centred, and stays where it can be
+// reached. Qt resizes the native window to a new ratio a moment later, with the place it had
+// before, so the frame is placed once the window has its size.
+void Window::PlaceAfterDensity() {
+    if (!isVisible() || !windowHandle() || windowHandle()->windowStates() != Qt::WindowNoState || leavingState_) return;
+    const QMargins margins = windowHandle()->frameMargins();
+    QRect frame(QPoint(), size().grownBy(margins));
+    if (windowHandle()->frameGeometry().size() != frame.size() && ++densityTicks_ < kDensityTicks) {
+        QTimer::singleShot(kFrameWatchInterval, this, &Window::PlaceAfterDensity);
+        return;
+    }
+    frame.moveCenter((densityCentre_ / windowHandle()->devicePixelRatio()).toPoint());
+    // Centred before, within the pixel the centre's rounding may take: centred as at the start.
+    const QRect centred = Centred(frame.size());
+    if ((frame.topLeft() - centred.topLeft()).manhattanLength() <= 2) frame = centred;
+    windowHandle()->setFramePosition(OnScreen(frame, margins.top()).topLeft());
+}
+
+// As on Windows: once the screens have changed under it, the frame is moved back onto them.
+void Window::KeepOnScreen() {
+    if (!isVisible() || !windowHandle() || windowHandle()->windowStates() != Qt::WindowNoState || leavingState_) return;
+    const QRect frame = windowHandle()->frameGeometry();
+    const QRect placed = OnScreen(frame, windowHandle()->frameMargins().top());
+    if (placed != frame) windowHandle()->setFramePosition(placed.topLeft());
 }
 
 void Window::closeEvent(QCloseEvent* event) {
@@ -96,8 +165,12 @@ bool Window::event(QEvent* event) {
     // Qt gives the focus back to whichever control had it last; when none has had it yet, the
     // form chooses.
     if (event->type() == QEvent::WindowActivate && !focusWidget()) events_.Activated();
-    // On another screen, the form follows that screen's density.
-    if (event->type() == QEvent::ScreenChangeInternal) events_.DensityChanged(PixelsPerInch());
+    // On another screen, the form follows that screen's density, and the window that screen.
+    if (event->type() == QEvent::ScreenChangeInternal) {
+        WatchScreen();
+        events_.DensityChanged(PixelsPerInch());
+        QMetaObject::invokeMethod(this, &Window::KeepOnScreen, Qt::QueuedConnection);
+    }
     if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Move) CentreOnceFramed();
     // A dialog's size is its own: when another client resizes it, it takes its size back.
     if (event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange) ReclaimSize();
@@ -200,14 +273,16 @@ int Window::PixelsPerInch() const {
     return shownOn ? static_cast<int>(std::lround(shownOn->logicalDotsPerInch())) : 96;
 }
 
-void Window::Centre() {
+QRect Window::Centred(const QSize& size) const {
     const QScreen* shownOn = screen();
     const QRect desktop = shownOn ? shownOn->virtualGeometry() : QRect();
+    return QRect(QPoint(desktop.x() + (desktop.width() - size.width()) / 2, desktop.y() + (desktop.height() - size.height()) / 2),
+                 size);
+}
+
+void Window::Centre() {
     // The window's own idea of its frame: the widget's copy of it may date from before the frame.
-    const QSize size = windowHandle()->frameGeometry().size();
-    const QRect centred(QPoint(desktop.x() + (desktop.width() - size.width()) / 2,
-                               desktop.y() + (desktop.height() - size.height()) / 2),
-                        size);
+    const QRect centred = Centred(windowHandle()->frameGeometry().size());
     const int titleHeight = windowHandle()->frameMargins().top();
     // Where the frame goes, even if Qt believes it is there already: the window manager may have
     // put it elsewhere before Qt heard.
