@@ -116,7 +116,9 @@ private:
     void FollowDensity();
     // Puts the frame back around its centre once the window has its size at the new density.
     void PlaceAfterDensity();
-    // The screens have changed (one smaller, one gone): the frame is brought back onto them.
+    // The screens have changed (one smaller, one gone): after a moment, the frame is brought back
+    // onto them.
+    void ScreensChanged();
     void KeepOnScreen();
     void ReclaimSize();
     // Wayland: asks out of the maximised state the compositor has granted, and again while it
@@ -133,6 +135,8 @@ private:
     bool densityPending_ = false;
     int densityTicks_ = 0;            // looks for the window's new size, every frame watch interval
     static constexpr int kDensityTicks = 100;  // 2 s
+    int screenWait_ = 0;              // the timer before the frame is brought back onto the screens
+    static constexpr int kScreenWait = 300;  // ms
     bool centrePending_ = false;      // the frame still watched, to centre with the real one
     QMargins centredWith_;            // the frame's margins the window was last centred with
     int frameWatch_ = 0;              // the timer that looks for the frame meanwhile

@@ -82,7 +82,7 @@ Window::Window(backend::WindowEvents& events) : QWidget(nullptr, Qt::Window), ev
     setLayoutDirection(Qt::LeftToRight);
     WatchScreen();
     // A screen taken away (an output unplugged) may leave the frame hanging off the others.
-    connect(qApp, &QGuiApplication::screenRemoved, this, &Window::KeepOnScreen, Qt::QueuedConnection);
+    connect(qApp, &QGuiApplication::screenRemoved, this, &Window::ScreensChanged);
 }
 
 void Window::WatchScreen() {
@@ -91,9 +91,8 @@ void Window::WatchScreen() {
     if (!shownOn) return;
     // At once, while the window still has the place and size of the old density.
     screenWatch_[0] = connect(shownOn, &QScreen::logicalDotsPerInchChanged, this, &Window::DensityChanging);
-    // Once Qt has taken in the whole change.
-    screenWatch_[1] = connect(shownOn, &QScreen::geometryChanged, this, &Window::KeepOnScreen, Qt::QueuedConnection);
-    screenWatch_[2] = connect(shownOn, &QScreen::availableGeometryChanged, this, &Window::KeepOnScreen, Qt::QueuedConnection);
+    screenWatch_[1] = connect(shownOn, &QScreen::geometryChanged, this, &Window::ScreensChanged);
+    screenWatch_[2] = connect(shownOn, &QScreen::availableGeometryChanged, this, &Window::ScreensChanged);
 }
 
 // Qt tells of a new density (Xft/DPI from the X settings) after it has changed its own scale
@@ -142,6 +141,13 @@ void Window::PlaceAfterDensity() {
     windowHandle()->setFramePosition(OnScreen(frame, margins.top()).topLeft());
 }
 
+// A window manager may move its windows onto a smaller screen itself: the window gives it a
+// moment, and follows only the last of several changes.
+void Window::ScreensChanged() {
+    if (screenWait_) killTimer(screenWait_);
+    screenWait_ = startTimer(kScreenWait);
+}
+
 // As on Windows: once the screens have changed under it, the frame is moved back onto them.
 void Window::KeepOnScreen() {
     if (!isVisible() || !windowHandle() || windowHandle()->windowStates() != Qt::WindowNoState || leavingState_) return;
@@ -169,7 +175,7 @@ bool Window::event(QEvent* event) {
     if (event->type() == QEvent::ScreenChangeInternal) {
         WatchScreen();
         events_.DensityChanged(PixelsPerInch());
-        QMetaObject::invokeMethod(this, &Window::KeepOnScreen, Qt::QueuedConnection);
+        ScreensChanged();
     }
     if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Move) CentreOnceFramed();
     // A dialog's size is its own: when another client resizes it, it takes its size back.
@@ -228,6 +234,11 @@ void Window::timerEvent(QTimerEvent* event) {
     if (event->timerId() == sizeWait_) {
         killTimer(std::exchange(sizeWait_, 0));
         if (Fixed() && !leavingState_ && size() != minimumSize()) resize(minimumSize());
+        return;
+    }
+    if (event->timerId() == screenWait_) {
+        killTimer(std::exchange(screenWait_, 0));
+        KeepOnScreen();
         return;
     }
     if (event->timerId() != frameWatch_) return QWidget::timerEvent(event);

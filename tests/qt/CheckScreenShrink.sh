@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The screen made smaller under the running program (RandR, as when a display is changed or a
+# laptop's lid shuts on a larger monitor): the window moves so that its frame lies wholly on the
+# work area, or, where it cannot fit, with its top-left corner, title bar and close box on it, as
+# Windows does. Under openbox and icewm, each on an X screen of its own (Xvfb, 1920x1080), all at
+# once; the screen shrunk to 1000x700, where the frame fits, and to 600x400, where it does not.
+# (icewm moves its windows onto the smaller screen itself; asked to put a frame larger than the
+# screen at its corner, it puts the client there, the title bar above the screen: its own rule,
+# so icewm has the size that fits alone.)
+#
+#   CheckScreenShrink.sh PROGRAM FORM_DESCRIPTION FORM_QUERY
+set -uo pipefail
+program="$1" form="$2" form_query="$3"
+
+work="$(mktemp -d)"
+chmod 700 "$work"
+trap 'kill $(cat "$work"/*/*.pid 2>/dev/null) 2>/dev/null; rm -rf "$work"' EXIT
+
+caption="$("$form_query" "$form" value Caption)"
+
+# The frame on the screen: left top width height, from the client's place the X server gives and
+# the extents the window manager publishes.
+frame() {
+    local x y w h
+    x=$(xwininfo -id "$1" 2>/dev/null | sed -n 's/.*Absolute upper-left X: *//p')
+    y=$(xwininfo -id "$1" 2>/dev/null | sed -n 's/.*Absolute upper-left Y: *//p')
+    w=$(xwininfo -id "$1" 2>/dev/null | sed -n 's/^ *Width: *//p')
+    h=$(xwininfo -id "$1" 2>/dev/null | sed -n 's/^ *Height: *//p')
+    read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed 's/.*= //; s/,//g')
+    [[ -n "$x" && -n "$b" ]] && echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+
+# What is wrong with the frame's place on the work area (empty when nothing is).
+judge() {
+    local left top width height ax ay aw ah
+    read -r left top width height <<<"$(frame "$1")"
+    read -r ax ay aw ah _ < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')
+    [[ -n "${height:-}" && -n "${ah:-}" ]] || { echo "not measured"; return; }
+    echo -n "frame $left,$top ${width}x$height, work area $ax,$ay ${aw}x$ah: "
+    ((left < ax || top < ay)) && echo -n "top-left corner off the work area; "
+    ((width <= aw && left + width > ax + aw)) && echo -n "right edge off the work area; "
+    ((height <= ah && top + height > ay + ah)) && echo -n "bottom edge off the work area; "
+    # Where it does not fit, its top-left corner goes to the work area's.
+    ((width > aw && left != ax)) && echo -n "wider than the work area, but not at its left; "
+    ((height > ah && top != ay)) && echo -n "taller than the work area, but not at its top; "
+}
+
+# run_case NAME WINDOW_MANAGER SIZE: the program started on a 1920x1080 screen, the screen then
+# made SIZE; the verdict in $work/NAME/verdict.
+run_case() {
+    local name="$1" manager="$2" size="$3"
+    local dir="$work/$name"
+    mkdir -p "$dir"
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$dir/display" >/dev/null 2>&1 &
+    echo $! >"$dir/xvfb.pid"
+    for _ in $(seq 100); do [[ -s "$dir/display" ]] && break; sleep 0.1; done
+    export DISPLAY=":$(cat "$dir/display")"
+    "$manager" >/dev/null 2>&1 &
+    echo $! >"$dir/manager.pid"
+    for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q '#' && break; sleep 0.1; done
+    QT_FONT_DPI=96 XDG_RUNTIME_DIR="$dir" "$program" >"$dir/program.log" 2>&1 &
+    echo $! >"$dir/program.pid"
+    local window=""
+    for _ in $(seq 300); do
+        window="$(xdotool search --onlyvisible --pid "$(cat "$dir/program.pid")" --name "^$caption\$" 2>/dev/null | head -1)"
+        [[ -n "$window" ]] && break
+        sleep 0.1
+    done
+    [[ -n "$window" ]] || { echo "no window" >"$dir/verdict"; return; }
+    sleep 2  # framed and centred
+    echo "before: $(frame "$window")" >"$dir/before"
+    # The framebuffer made smaller: the output's mode cannot follow on Xvfb, which xrandr says
+    # in an error after the screen has changed.
+    xrandr --fb "$size" >/dev/null 2>&1
+    # Judged once the frame has stayed right for a second (at most 10 s): the window manager and
+    # the program may each move it.
+    local verdict steady=0
+    for _ in $(seq 50); do
+        sleep 0.2
+        verdict="$(judge "$window")"
+        if [[ "$verdict" == *": " ]]; then ((++steady >= 5)) && break; else steady=0; fi
+    done
+    echo "$verdict" >"$dir/verdict"
+    kill "$(cat "$dir/program.pid")" "$(cat "$dir/manager.pid")" 2>/dev/null
+    sleep 0.3
+    kill "$(cat "$dir/xvfb.pid")" 2>/dev/null
+}
+
+cases=(openbox-1000x700 openbox-600x400 icewm-1000x700)
+for c in "${cases[@]}"; do run_case "$c" "${c%-*}" "${c#*-}" & done
+wait
+
+failures=0
+for c in "${cases[@]}"; do
+    verdict="$(cat "$work/$c/verdict")"
+    echo "$c: $(cat "$work/$c/before" 2>/dev/null); after: $verdict"
+    [[ "$verdict" == *": " ]] || { echo "FAIL: $c"; failures=$((failures + 1)); }
+done
+((failures == 0)) || { echo "$failures failures"; exit 1; }
+echo "the frame stays on every smaller screen"
