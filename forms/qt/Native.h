@@ -106,6 +106,8 @@ private:
     void CentreOnceFramed();
     // Whether the window has a size of its own (a dialog's).
     bool Fixed() const;
+    // The size the client area is to have: a dialog's own, or the one it has.
+    QSize ClientSize() const;
     // Follows the screen the window is on: its density and its size, as they change.
     void WatchScreen();
     // The screen's density is changing (the user's scale, set while the program runs): notes
@@ -133,6 +135,7 @@ private:
     QMetaObject::Connection screenWatch_[3];  // the density, the size and the work area of its screen
     QPointF densityCentre_;           // the frame's centre in device pixels, while the density changes
     bool densityPending_ = false;
+    qreal shownRatio_ = 1;            // device pixels per Qt pixel the window was last laid out at
     int densityTicks_ = 0;            // looks for the window's new size, every frame watch interval
     static constexpr int kDensityTicks = 100;  // 2 s
     int screenWait_ = 0;              // the timer before the frame is brought back onto the screens

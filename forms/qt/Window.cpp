@@ -117,7 +117,13 @@ void Window::FollowDensity() {
     // remakes it only when the window's size in its own pixels changes), and the widgets are told
     // as when the window moves to a screen of another density, which also paints the window
     // anew. The form hears it too (event) and lays itself out at the new density.
-    if (QBackingStore* buffer = backingStore()) buffer->resize(size());
+    shownRatio_ = windowHandle()->devicePixelRatio();
+    // The window at its size at the new ratio, where Qt has not resized it itself (or, on Qt 6.8,
+    // has shrunk the widget to the native window's old size in Qt's new pixels).
+    const QSize client = ClientSize();
+    resize(client);
+    windowHandle()->resize(client);
+    if (QBackingStore* buffer = backingStore()) buffer->resize(client);
     emit windowHandle()->screenChanged(windowHandle()->screen());
     densityTicks_ = 0;
     PlaceAfterDensity();
@@ -129,7 +135,7 @@ void Window::FollowDensity() {
 void Window::PlaceAfterDensity() {
     if (!isVisible() || !windowHandle() || windowHandle()->windowStates() != Qt::WindowNoState || leavingState_) return;
     const QMargins margins = windowHandle()->frameMargins();
-    QRect frame(QPoint(), size().grownBy(margins));
+    QRect frame(QPoint(), ClientSize().grownBy(margins));
     if (windowHandle()->frameGeometry().size() != frame.size() && ++densityTicks_ < kDensityTicks) {
         QTimer::singleShot(kFrameWatchInterval, this, &Window::PlaceAfterDensity);
         return;
@@ -168,6 +174,12 @@ bool Window::focusNextPrevChild(bool next) {
 }
 
 bool Window::event(QEvent* event) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    // Where Qt keeps the density it reports and changes only its own ratio (96 to 192 dpi on Qt
+    // 6.8), the window hears of the new ratio alone.
+    if (event->type() == QEvent::DevicePixelRatioChange && windowHandle() && windowHandle()->devicePixelRatio() != shownRatio_)
+        DensityChanging();
+#endif
     // Qt gives the focus back to whichever control had it last; when none has had it yet, the
     // form chooses.
     if (event->type() == QEvent::WindowActivate && !focusWidget()) events_.Activated();
@@ -252,6 +264,8 @@ void Window::timerEvent(QTimerEvent* event) {
 
 bool Window::Fixed() const { return minimumSize() == maximumSize(); }
 
+QSize Window::ClientSize() const { return Fixed() ? minimumSize() : size(); }
+
 String Window::Caption() const { return FromQString(windowTitle()); }
 void Window::SetCaption(const String& caption) { setWindowTitle(ToQString(caption)); }
 
@@ -326,6 +340,7 @@ void Window::Show(bool centre) {
         }
     }
     show();
+    shownRatio_ = windowHandle()->devicePixelRatio();
     raise();
     activateWindow();
     // A dialog is not maximised, whoever asks. On X11 the window manager offers no maximise box;

@@ -152,12 +152,18 @@ wait
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# A case that went wrong before it could be judged: what it failed at, and what the program said.
+failed() {
+    [[ -f "$work/$1/failed" ]] || return 1
+    fail "$1: $(cat "$work/$1/failed")"
+    sed 's/^/    /' "$work/$1/program.log"
+}
 difference() { python3 "$here/xwd_difference.py" "$1" "$2"; }
 # Pixels that may differ between two pictures of the same window: a few glyphs' anti-aliasing.
 allowed=200
 
 for fresh in fresh144 fresh192; do
-    [[ -f "$work/$fresh/failed" ]] && { fail "$fresh: $(cat "$work/$fresh/failed")"; continue; }
+    failed "$fresh" && continue
     [[ "$(cat "$work/$fresh/exit")" == 0 ]] || fail "$fresh: 退出 ended it with $(cat "$work/$fresh/exit")"
     # The clicks did something: the memo changed.
     d="$(difference "$work/$fresh/fifty.xwd" "$work/$fresh/seven.xwd")"
@@ -166,7 +172,8 @@ done
 for live in early144 early192 late144 late192; do
     fresh="fresh${live: -3}"
     dir="$work/$live"
-    [[ -f "$dir/failed" ]] && { fail "$live: $(cat "$dir/failed")"; continue; }
+    failed "$live" && continue
+    [[ -f "$work/$fresh/failed" ]] && continue
     read -r x y w h <"$dir/geometry"
     read -r fx fy fw fh <"$work/$fresh/geometry"
     echo "$live: client at $x,$y, ${w}x$h (fresh start: $fx,$fy, ${fw}x$fh); frame $(cat "$dir/extents") (fresh: $(cat "$work/$fresh/extents"))"
