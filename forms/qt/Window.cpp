@@ -100,6 +100,12 @@ void Window::WatchScreen() {
 // is where it is in the screen's pixels. Several changes at once are followed once, from the
 // first place.
 void Window::DensityChanging() {
+    // Elsewhere (Wayland) Qt scales and paints a window at its output's scale itself, and places
+    // nothing: the form alone follows the density.
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+        events_.DensityChanged(PixelsPerInch());
+        return;
+    }
     if (densityPending_) return;
     densityPending_ = true;
     if (windowHandle()) densityCentre_ = QRectF(windowHandle()->frameGeometry()).center() * windowHandle()->devicePixelRatio();
@@ -141,15 +147,19 @@ void Window::PlaceAfterDensity() {
         return;
     }
     frame.moveCenter((densityCentre_ / windowHandle()->devicePixelRatio()).toPoint());
-    // Centred before, within the pixel the centre's rounding may take: centred as at the start.
+    // Centred before, within the pixels the centre's rounding and the frame's margins in Qt's
+    // pixels may take: centred as at the start.
     const QRect centred = Centred(frame.size());
-    if ((frame.topLeft() - centred.topLeft()).manhattanLength() <= 2) frame = centred;
+    if (std::abs(frame.x() - centred.x()) <= 2 && std::abs(frame.y() - centred.y()) <= 2) frame = centred;
     windowHandle()->setFramePosition(OnScreen(frame, margins.top()).topLeft());
 }
 
 // A window manager may move its windows onto a smaller screen itself: the window gives it a
 // moment, and follows only the last of several changes.
 void Window::ScreensChanged() {
+    // Only where a client places its windows (X11): on Wayland the compositor does, and a move
+    // asked there would commit the window's size in the middle of a state the compositor sets.
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) return;
     if (screenWait_) killTimer(screenWait_);
     screenWait_ = startTimer(kScreenWait);
 }

@@ -2,7 +2,7 @@
 # The screen's density changed while the program runs, as a desktop's settings daemon changes it
 # (XSETTINGS Xft/DPI, here from xsettingsd; GNOME's and Xfce's daemons publish the same setting):
 # the window lays itself out again exactly as a fresh start at the new density does. Each case
-# runs on an X screen of its own (Xvfb, 2560x1600, with openbox), all at once:
+# runs on an X screen of its own (Xvfb, 2560x1600, with icewm), all at once:
 #   - fresh starts at 144 and at 192 dpi, the pictures and places to match;
 #   - starts at 96 dpi changed to 144 and to 192 one second after the window appears (while the
 #     program still watches for the window manager's frame) and fifteen seconds after, the late
@@ -86,8 +86,8 @@ run_case() {
     echo $! >"$dir/xsettingsd.pid"
     # Qt reads the settings as it starts: they must be there by then.
     for _ in $(seq 100); do grep -qs 'Took ownership' "$dir/xsettingsd.log" && break; sleep 0.1; done
-    openbox >/dev/null 2>&1 &
-    echo $! >"$dir/openbox.pid"
+    icewm >/dev/null 2>&1 &
+    echo $! >"$dir/manager.pid"
     for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q '#' && break; sleep 0.1; done
 
     env -u QT_FONT_DPI -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_ENABLE_HIGHDPI_SCALING \
@@ -100,7 +100,16 @@ run_case() {
         [[ -n "$window" ]] && break
         sleep 0.1
     done
-    [[ -n "$window" ]] || { echo "no window" >"$dir/failed"; return; }
+    if [[ -z "$window" ]]; then
+        if kill -0 "$pid" 2>/dev/null; then
+            echo "no window on $DISPLAY, the program running; its windows: $(xdotool search --pid "$pid" 2>&1 | tr '\n' ' ')," \
+                "named: $(xdotool search --name "^$(design Caption)\$" 2>&1 | tr '\n' ' '), tree: $(xwininfo -root -tree | grep -i "$(design Caption)" | tr '\n' ' ')" >"$dir/failed"
+        else
+            wait "$pid"
+            echo "no window on $DISPLAY, the program ended with $?" >"$dir/failed"
+        fi
+        return
+    fi
     local shown=$SECONDS final="${to:-$start}"
     if [[ -n "$to" ]]; then
         if ((delay > 5)); then
@@ -137,7 +146,7 @@ run_case() {
         sleep 0.1
     done
     echo "$code" >"$dir/exit"
-    kill "$(cat "$dir/openbox.pid")" "$(cat "$dir/xsettingsd.pid")" 2>/dev/null
+    kill "$(cat "$dir/manager.pid")" "$(cat "$dir/xsettingsd.pid")" 2>/dev/null
     sleep 0.3
     kill "$(cat "$dir/xvfb.pid")" 2>/dev/null
 }
