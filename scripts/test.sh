@@ -11,43 +11,72 @@
 # to compare byte for byte. docs/testing.md says what each stage checks and costs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+# Each stage runs through `stage NAME WHAT COMMAND...`, which times it; at the end, and also
+# when a stage fails, the stages that ran are listed with their wall times.
+stage_times=()
+stage_failed=""
+print_times() {
+  ((${#stage_times[@]})) || return 0
+  echo "== stage times (wall clock, seconds)"
+  printf '%-10s %8s\n' stage seconds
+  local row total=0
+  for row in "${stage_times[@]}"; do
+    printf '%-10s %8s\n' ${row}
+    total=$((total + ${row#* }))
+  done
+  printf '%-10s %8s\n' total "$total"
+  [[ -z $stage_failed ]] || echo "stage $stage_failed failed"
+}
+trap print_times EXIT
+stage() {
+  local name=$1 about=$2 start=$SECONDS status=0
+  shift 2
+  echo "== $name: $about"
+  "$@" || status=$?
+  stage_times+=("$name $((SECONDS - start))")
+  if ((status != 0)); then
+    stage_failed=$name
+    exit "$status"
+  fi
+}
+
+stage setup "what the tests need, installed" bash scripts/setup.sh
 
 # Each CMake stage is a workflow preset (CMakePresets.json): configure, build and, where it has
 # tests, test.
-echo "== portable: the portable parts natively: build and test"
-cmake --workflow --preset portable
+stage portable "the portable parts natively: build and test (the digits at every count)" \
+  cmake --workflow --preset portable
 
-echo "== sanitize: the portable parts under the sanitizers: build and test"
-cmake --workflow --preset sanitize
+stage sanitize "the portable parts under the sanitizers: build and test (the digits at the telling counts)" \
+  cmake --workflow --preset sanitize
 
-echo "== paths: the digit routine on the paths CPUs without AVX-512 or AVX2 pick (under qemu)"
-bash scripts/check/paths.sh
+stage paths "the digit routine on the paths CPUs without AVX-512 or AVX2 pick (under qemu)" \
+  bash scripts/check/paths.sh
 
-echo "== aarch64: the digit routine for 64-bit ARM (NEON and portable paths), cross-built, tested under qemu-aarch64"
-cmake --workflow --preset aarch64
+stage aarch64 "the digit routine for 64-bit ARM (NEON and portable paths), cross-built, tested under qemu-aarch64" \
+  cmake --workflow --preset aarch64
 
-echo "== fuzz: the text-to-integer conversion against its model, the form description reader"
-cmake --workflow --preset fuzz
-bash scripts/check/fuzz.sh "${FUZZ_SECONDS:-60}"
+fuzz() { cmake --workflow --preset fuzz && bash scripts/check/fuzz.sh "${FUZZ_SECONDS:-60}"; }
+stage fuzz "the text-to-integer conversion against its model, the form description reader" fuzz
 
-echo "== linux: the native program on Qt; its window tests offscreen, its program tests on a virtual screen"
-cmake --workflow --preset linux  # calc_tests already ran in the portable build, same compiler and flags
+# calc_tests already ran in the portable build, same compiler and flags.
+stage linux "the native program on Qt; its window tests offscreen, its program tests on a virtual screen" \
+  cmake --workflow --preset linux
 
-echo "== desktops: the native program under kwin_x11, xfwm4, openbox, metacity, kwin_wayland, mutter and sway (linux build)"
-bash scripts/check/desktops.sh
+stage desktops "the native program under kwin_x11, xfwm4, openbox, metacity, kwin_wayland, mutter and sway (linux build)" \
+  bash scripts/check/desktops.sh
 
-echo "== debian13: the native program built and its Linux tests run in a Debian 13 root (kept in build/debian13)"
-bash scripts/check/debian13.sh
+stage debian13 "the native program built and its Linux tests run in a Debian 13 root (kept in build/debian13)" \
+  bash scripts/check/debian13.sh
 
-echo "== debian: the source package built in clean Debian 12 and 13 roots, its autopkgtest, lintian, hardening"
-bash scripts/check/debian-source.sh
+stage debian "the source package built in clean Debian 12 and 13 roots, its autopkgtest, lintian, hardening" \
+  bash scripts/check/debian-source.sh
 
-echo "== windows: build, and test under Wine on a virtual screen"
-bash scripts/lib/with-display.sh cmake --workflow --preset windows
+stage windows "build, and test under Wine on a virtual screen" \
+  bash scripts/lib/with-display.sh cmake --workflow --preset windows
 
-echo "== packages: the Debian packages (amd64, arm64) and the Windows zip, checked, run unpacked, and built again elsewhere to compare; the apt repository installed from and upgraded through in a Debian 12 root"
-bash scripts/package.sh
-bash scripts/check/packages.sh
-bash scripts/check/apt.sh
-bash scripts/check/reproducible.sh
+packages() {
+  bash scripts/package.sh && bash scripts/check/packages.sh && bash scripts/check/apt.sh && bash scripts/check/reproducible.sh
+}
+stage packages "the Debian packages (amd64, arm64) and the Windows zip, checked, run unpacked, and built again elsewhere to compare; the apt repository installed from and upgraded through in a Debian 12 root" \
+  packages
