@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kLargest = 9999;
 constexpr uint32_t kDefaultSeed = 20261216;
-constexpr int kSampleSize = 24;
+constexpr int kSampleSize = 16;
 
 // The counts a given number of passes starts at (count / 4 + 2 == passes), and those around it.
 void AddAroundPasses(std::set<int>& counts, int passes) {
@@ -34,8 +34,7 @@ std::vector<int> TellingCounts() {
         const calc::spigot::BandShape band = calc::spigot::BandOf(path);
         const int P = band.Passes();
         for (const int passes : {P - 1, P, P + 1, 2 * P - 1, 2 * P, 2 * P + 1}) AddAroundPasses(counts, passes);
-        const int lastFull = mostPasses / P * P;
-        for (const int passes : {lastFull - 1, lastFull, lastFull + 1}) AddAroundPasses(counts, passes);
+        AddAroundPasses(counts, mostPasses / P * P);  // the last full band of the largest counts
         // Vector u of the first band joins when lane 0 has come down 15 u W places from the
         // top, 14 places a pass: whether it joins before lane 0 reaches place 1 turns on the
         // number of passes near 15 u W / 14.

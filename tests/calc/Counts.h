@@ -14,10 +14,10 @@ namespace counts {
 // - 1, 2, 3, 4 (the short results and the first groups), 9998 and 9999 (the largest);
 // - the five counts where a spigot making no extra pass ends one digit low;
 // - for every path's band of P passes: where the number of passes reaches P - 1, P, P + 1,
-//   2P - 1, 2P, 2P + 1 and the largest multiple of P the counts reach (so that a band is one
-//   short of full, exactly full, or spills one pass into a short band), and where each further
-//   vector of the first band joins it; each with the counts one below and one above, since a
-//   count runs count / 4 + 2 passes and a new pass starts at every multiple of 4.
+//   2P - 1, 2P, 2P + 1 (so that a band is one short of full, exactly full, or spills one pass
+//   into a short band), where it reaches the largest multiple of P the counts reach, and where
+//   each further vector of the first band joins it; each with the counts one below and one
+//   above, since a count runs count / 4 + 2 passes and a new pass starts at every multiple of 4.
 std::vector<int> TellingCounts();
 
 // The five counts where the plain spigot, with exactly the passes needed for the groups it
