@@ -70,7 +70,7 @@ else()
   set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
   # The libraries from the binary (dpkg-shlibdeps), and the faces the window names
-  # (forms/qt/Native.cpp): without a Chinese face its labels and buttons are empty boxes, so a
+  # (forms/qt/Shared.cpp): without a Chinese face its labels and buttons are empty boxes, so a
   # CJK font is needed: AR PL UMing first, the Song face that stands in for "宋体"; Noto CJK (the
   # desktops' own) or WenQuanYi Zen Hei draw the window whole as well. Without Wine's Tahoma Qt
   # draws the rest in another sans face, so that one is recommended.

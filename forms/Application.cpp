@@ -5,7 +5,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "forms/Events.h"
+#include "forms/ToApplication.h"
 #include "forms/Form.h"
 
 namespace forms {
@@ -116,7 +116,7 @@ void FormClosed(const TForm& form) {
 void TApplication::HandleException(std::exception_ptr failure) {
     reserve_.reset();
     try {
-        const backend::Window* owner = mainForm_ && mainForm_->Visible() ? &mainForm_->Native() : nullptr;
+        const backend::Window* owner = mainForm_ && mainForm_->Visible() ? &mainForm_->BackendWindow() : nullptr;
         backend::ThePlatform().ShowError(owner, Title(), FailureText(failure));
     } catch (...) {
         ReportOnErrorOutput(failure);

@@ -1,6 +1,6 @@
 #include "forms/Button.h"
 
-#include "forms/Events.h"
+#include "forms/ToApplication.h"
 
 namespace forms {
 
@@ -8,7 +8,7 @@ namespace forms {
 [[maybe_unused]] static const bool registered = RegisterControlClass(&TButton::ClassInfo);
 
 TButton::TButton(TControlParent& parent)
-    : TControl(parent, backend::NewButton(parent.Native(), [this] { Guarded([this] { Click(); }); }), parent.Color()) {}
+    : TControl(parent, backend::NewButton(parent.BackendWindow(), [this] { Guarded([this] { Click(); }); }), parent.Color()) {}
 
 const TClassInfo& TButton::ClassInfo() {
     static const TClassInfo info{
@@ -23,9 +23,9 @@ const TClassInfo& TButton::ClassInfo() {
     return info;
 }
 
-String TButton::Caption() const { return Native().Text(); }
+String TButton::Caption() const { return BackendControl().Text(); }
 
-void TButton::SetCaption(const String& caption) { Native().SetText(caption); }
+void TButton::SetCaption(const String& caption) { BackendControl().SetText(caption); }
 
 void TButton::Click() {
     if (OnClick) OnClick(this);

@@ -6,10 +6,10 @@
 
 namespace forms {
 
-TControl::TControl(TControlParent& parent, std::unique_ptr<backend::Control> native, TColor color)
-    : TComponent(&parent), native_(std::move(native)), parent_(&parent), font_(parent.Font()), color_(color) {
-    native_->SetColor(color_);
-    native_->SetFont(font_);
+TControl::TControl(TControlParent& parent, std::unique_ptr<backend::Control> backend, TColor color)
+    : TComponent(&parent), backend_(std::move(backend)), parent_(&parent), font_(parent.Font()), color_(color) {
+    backend_->SetColor(color_);
+    backend_->SetFont(font_);
 }
 
 // The native control goes with its control, before the form's window does (the form destroys
@@ -35,21 +35,21 @@ const TClassInfo& TControl::ClassInfo() {
     return info;
 }
 
-int TControl::Left() const { return native_->GetBounds().left; }
-int TControl::Top() const { return native_->GetBounds().top; }
-int TControl::Width() const { return native_->GetBounds().width; }
-int TControl::Height() const { return native_->GetBounds().height; }
+int TControl::Left() const { return backend_->GetBounds().left; }
+int TControl::Top() const { return backend_->GetBounds().top; }
+int TControl::Width() const { return backend_->GetBounds().width; }
+int TControl::Height() const { return backend_->GetBounds().height; }
 
-void TControl::SetBounds(int left, int top, int width, int height) { native_->SetBounds({left, top, width, height}); }
+void TControl::SetBounds(int left, int top, int width, int height) { backend_->SetBounds({left, top, width, height}); }
 
 void TControl::SetFont(const TFont& font) {
-    native_->SetFont(font);
+    backend_->SetFont(font);
     font_ = font;
 }
 
 void TControl::SetColor(TColor color) {
     color_ = color;
-    native_->SetColor(color);
+    backend_->SetColor(color);
 }
 
 void TControl::SetTabOrder(int order) {
@@ -57,8 +57,8 @@ void TControl::SetTabOrder(int order) {
     parent_->TabOrderChanged();
 }
 
-bool TControl::Focused() const { return native_->Focused(); }
+bool TControl::Focused() const { return backend_->Focused(); }
 
-void TControl::SetFocus() { native_->SetFocus(); }
+void TControl::SetFocus() { backend_->SetFocus(); }
 
 }  // namespace forms

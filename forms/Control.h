@@ -18,7 +18,7 @@ namespace forms {
 // one; a control knows no more of it than this.
 class TControlParent : public TComponent {
 public:
-    virtual backend::Window& Native() const = 0;
+    virtual backend::Window& BackendWindow() const = 0;
     virtual TColor Color() const = 0;
     virtual const TFont& Font() const = 0;
 
@@ -59,23 +59,23 @@ public:
     void SetFocus();
 
     // The platform's control.
-    backend::Control& Native() const { return *native_; }
+    backend::Control& BackendControl() const { return *backend_; }
 
     // The properties a description may set on any control: listed once, in the definition
     // (Control.cpp).
     static const TClassInfo& ClassInfo();
 
 protected:
-    TControl(TControlParent& parent, std::unique_ptr<backend::Control> native, TColor color);
+    TControl(TControlParent& parent, std::unique_ptr<backend::Control> backend, TColor color);
 
     // The platform's control as what the control's own kind needs of it.
-    template <class Native>
-    Native& NativeAs() const {
-        return dynamic_cast<Native&>(*native_);
+    template <class Kind>
+    Kind& BackendControlAs() const {
+        return dynamic_cast<Kind&>(*backend_);
     }
 
 private:
-    std::unique_ptr<backend::Control> native_;
+    std::unique_ptr<backend::Control> backend_;
     TControlParent* parent_;
     TFont font_;
     TColor color_;

@@ -8,7 +8,7 @@ namespace forms {
 // Known to the loader by its name in a description.
 [[maybe_unused]] static const bool registered = RegisterControlClass(&TEdit::ClassInfo);
 
-TEdit::TEdit(TControlParent& parent) : TControl(parent, backend::NewEdit(parent.Native()), TColor::clWindow) {}
+TEdit::TEdit(TControlParent& parent) : TControl(parent, backend::NewEdit(parent.BackendWindow()), TColor::clWindow) {}
 
 const TClassInfo& TEdit::ClassInfo() {
     static const TClassInfo info{
@@ -23,13 +23,13 @@ const TClassInfo& TEdit::ClassInfo() {
     return info;
 }
 
-String TEdit::Text() const { return Native().Text(); }
+String TEdit::Text() const { return BackendControl().Text(); }
 
-void TEdit::SetText(const String& text) { Native().SetText(text); }
+void TEdit::SetText(const String& text) { BackendControl().SetText(text); }
 
 void TEdit::SetMaxLength(int maxLength) {
     maxLength_ = maxLength;
-    NativeAs<backend::Edit>().SetMaxLength(maxLength);
+    BackendControlAs<backend::Edit>().SetMaxLength(maxLength);
 }
 
 }  // namespace forms

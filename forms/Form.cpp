@@ -6,7 +6,7 @@
 #include <climits>
 
 #include "forms/Control.h"
-#include "forms/Events.h"
+#include "forms/ToApplication.h"
 #include "forms/FormLoader.h"
 
 namespace forms {
@@ -116,7 +116,7 @@ void TForm::Close() {
 TControl* TForm::ActiveControl() const {
     if (const backend::Control* focused = window_->FocusedControl())
         for (int i = 0; i < ComponentCount(); ++i)
-            if (auto* control = dynamic_cast<TControl*>(Components(i)); control && &control->Native() == focused)
+            if (auto* control = dynamic_cast<TControl*>(Components(i)); control && &control->BackendControl() == focused)
                 return control;
     auto order = TabOrderList();
     return order.empty() ? nullptr : order.front();
@@ -143,7 +143,7 @@ void TForm::SelectNext(bool forward) {
 
 void TForm::TabOrderChanged() {
     std::vector<backend::Control*> order;
-    for (TControl* control : TabOrderList()) order.push_back(&control->Native());
+    for (TControl* control : TabOrderList()) order.push_back(&control->BackendControl());
     window_->SetTabOrder(order);
 }
 

@@ -64,7 +64,7 @@ public:
     void SelectNext(bool forward);
 
     // The platform's window.
-    backend::Window& Native() const override { return *window_; }
+    backend::Window& BackendWindow() const override { return *window_; }
 
     // The properties a description may set on a form: listed once, in the definition (Form.cpp).
     static const TClassInfo& ClassInfo();

@@ -7,7 +7,7 @@ namespace forms {
 // Known to the loader by its name in a description.
 [[maybe_unused]] static const bool registered = RegisterControlClass(&TLabel::ClassInfo);
 
-TLabel::TLabel(TControlParent& parent) : TControl(parent, backend::NewLabel(parent.Native()), parent.Color()) {}
+TLabel::TLabel(TControlParent& parent) : TControl(parent, backend::NewLabel(parent.BackendWindow()), parent.Color()) {}
 
 const TClassInfo& TLabel::ClassInfo() {
     static const TClassInfo info{
@@ -25,10 +25,10 @@ const TClassInfo& TLabel::ClassInfo() {
     return info;
 }
 
-String TLabel::Caption() const { return Native().Text(); }
+String TLabel::Caption() const { return BackendControl().Text(); }
 
 void TLabel::SetCaption(const String& caption) {
-    Native().SetText(caption);
+    BackendControl().SetText(caption);
     AdjustSize();
 }
 
@@ -39,7 +39,7 @@ void TLabel::SetAutoSize(bool autoSize) {
 
 void TLabel::SetFocusControl(TControl* control) {
     focusControl_ = control;
-    NativeAs<backend::Label>().SetFocusControl(control ? &control->Native() : nullptr);
+    BackendControlAs<backend::Label>().SetFocusControl(control ? &control->BackendControl() : nullptr);
 }
 
 void TLabel::SetBounds(int left, int top, int width, int height) {
@@ -54,7 +54,7 @@ void TLabel::SetFont(const TFont& font) {
 
 void TLabel::AdjustSize() {
     if (!autoSize_) return;
-    const backend::Bounds extent = NativeAs<backend::Label>().TextExtent();
+    const backend::Bounds extent = BackendControlAs<backend::Label>().TextExtent();
     TControl::SetBounds(Left(), Top(), extent.width, extent.height);
 }
 

@@ -50,9 +50,9 @@ private:
 };
 
 TMemo::TMemo(TControlParent& parent)
-    : TControl(parent, backend::NewMemo(parent.Native()), TColor::clWindow),
-      lines_(std::make_unique<MemoLines>(NativeAs<backend::Memo>())) {
-    NativeAs<backend::Memo>().SetScrollBars(scrollBars_);
+    : TControl(parent, backend::NewMemo(parent.BackendWindow()), TColor::clWindow),
+      lines_(std::make_unique<MemoLines>(BackendControlAs<backend::Memo>())) {
+    BackendControlAs<backend::Memo>().SetScrollBars(scrollBars_);
 }
 
 TMemo::~TMemo() = default;
@@ -76,12 +76,12 @@ const TClassInfo& TMemo::ClassInfo() {
 
 void TMemo::SetReadOnly(bool readOnly) {
     readOnly_ = readOnly;
-    NativeAs<backend::Memo>().SetReadOnly(readOnly);
+    BackendControlAs<backend::Memo>().SetReadOnly(readOnly);
 }
 
 void TMemo::SetScrollBars(TScrollStyle scrollBars) {
     scrollBars_ = scrollBars;
-    NativeAs<backend::Memo>().SetScrollBars(scrollBars);
+    BackendControlAs<backend::Memo>().SetScrollBars(scrollBars);
 }
 
 }  // namespace forms

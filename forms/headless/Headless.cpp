@@ -35,7 +35,7 @@ Platform& ThePlatform() {
     return platform;
 }
 
-Window& WindowOf(const forms::TForm& form) { return dynamic_cast<Window&>(form.Native()); }
+Window& WindowOf(const forms::TForm& form) { return dynamic_cast<Window&>(form.BackendWindow()); }
 
 }  // namespace headless
 

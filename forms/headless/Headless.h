@@ -184,7 +184,7 @@ Platform& ThePlatform();
 Window& WindowOf(const forms::TForm& form);
 template <class T = Control>
 T& NativeOf(const forms::TControl& control) {
-    return dynamic_cast<T&>(control.Native());
+    return dynamic_cast<T&>(control.BackendControl());
 }
 
 }  // namespace headless

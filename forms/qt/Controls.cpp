@@ -25,8 +25,8 @@
 #include <limits>
 #include <utility>
 
-#include "forms/qt/Native.h"
-#include "forms/qt/Widgets.h"
+#include "forms/qt/Shared.h"
+#include "forms/qt/NativeOf.h"
 
 namespace forms::qt {
 
@@ -79,9 +79,9 @@ class Label final : public Control, public backend::Label {
 public:
     explicit Label(QWidget* parent) : Control(parent, MakeLabel(), QPalette::Window, QPalette::WindowText) {}
 
-    String Text() const override { return FromQString(Native()->text()); }
+    String Text() const override { return FromQString(Widget()->text()); }
     void SetText(const String& text) override {
-        Native()->setText(ToQString(text));
+        Widget()->setText(ToQString(text));
         NameBuddy();
     }
 
@@ -89,21 +89,21 @@ public:
     // lines may be taller (a full-width bracket from a CJK font in a Latin face), so the height is
     // that of the laid-out line, which spans the ascent and descent of every font it uses.
     backend::Bounds TextExtent() const override {
-        QTextLayout layout(Native()->text(), Native()->font());
-        QTextOption option(Native()->alignment());
+        QTextLayout layout(Widget()->text(), Widget()->font());
+        QTextOption option(Widget()->alignment());
         option.setWrapMode(QTextOption::NoWrap);
         layout.setTextOption(option);
         layout.beginLayout();
         const QTextLine line = layout.createLine();
         layout.endLayout();
-        if (!line.isValid()) return {0, 0, 0, QFontMetrics(Native()->font()).height()};
+        if (!line.isValid()) return {0, 0, 0, QFontMetrics(Widget()->font()).height()};
         return {0, 0, static_cast<int>(std::ceil(line.naturalTextWidth())),
                 static_cast<int>(std::ceil(line.ascent() + line.descent()))};
     }
 
     // The label becomes the control's buddy, and its caption the control's accessible name.
     void SetFocusControl(backend::Control* control) override {
-        Native()->setBuddy(control ? dynamic_cast<const Control&>(*control).Widget() : nullptr);
+        Widget()->setBuddy(control ? dynamic_cast<const Control&>(*control).Widget() : nullptr);
         NameBuddy();
     }
 
@@ -115,14 +115,14 @@ private:
         label->setAutoFillBackground(true);
         return label;
     }
-    QLabel* Native() const { return static_cast<QLabel*>(Widget()); }
+    QLabel* Widget() const { return static_cast<QLabel*>(Control::Widget()); }
 
     // The caption without what only introduces the field on screen ("小数位数 = " names the
     // field "小数位数").
     void NameBuddy() const {
-        QWidget* buddy = Native()->buddy();
+        QWidget* buddy = Widget()->buddy();
         if (!buddy) return;
-        QString name = Native()->text();
+        QString name = Widget()->text();
         while (!name.isEmpty() && QStringLiteral(" =:：").contains(name.back())) name.chop(1);
         buddy->setAccessibleName(name);
     }
@@ -316,24 +316,24 @@ private:
 class Edit final : public Control, public backend::Edit {
 public:
     explicit Edit(QWidget* parent) : Control(parent, new LineEdit, QPalette::Base, QPalette::Text) {
-        Native()->setProperty(kMaxLengthProperty, static_cast<int>(Native()->Filter().MaxLength()));
+        Widget()->setProperty(kMaxLengthProperty, static_cast<int>(Widget()->Filter().MaxLength()));
     }
 
-    String Text() const override { return FromQString(Native()->text()); }
-    void SetText(const String& text) override { Native()->setText(ToQString(text)); }
+    String Text() const override { return FromQString(Widget()->text()); }
+    void SetText(const String& text) override { Widget()->setText(ToQString(text)); }
     void SetMaxLength(int maxLength) override {
-        Native()->Filter().SetMaxLength(static_cast<size_t>(maxLength > 0 ? maxLength : kNoLimit));
-        Native()->setProperty(kMaxLengthProperty, static_cast<int>(Native()->Filter().MaxLength()));
+        Widget()->Filter().SetMaxLength(static_cast<size_t>(maxLength > 0 ? maxLength : kNoLimit));
+        Widget()->setProperty(kMaxLengthProperty, static_cast<int>(Widget()->Filter().MaxLength()));
     }
     void SetFocus() override {
         Control::SetFocus();
-        Native()->selectAll();
+        Widget()->selectAll();
     }
 
 private:
     // What QLineEdit admits when nothing limits it; 0 would admit nothing at all.
     static constexpr int kNoLimit = 32767;
-    LineEdit* Native() const { return static_cast<LineEdit*>(Widget()); }
+    LineEdit* Widget() const { return static_cast<LineEdit*>(Control::Widget()); }
 };
 
 // A control that is one of Qt's buttons (a push button, a check box): its clicks reach the
@@ -348,11 +348,11 @@ public:
         QObject::connect(button, &QAbstractButton::clicked, [clicked = std::move(clicked)] { clicked(); });
     }
 
-    String Text() const override { return FromQString(Native()->text()); }
-    void SetText(const String& text) override { Native()->setText(ToQString(text)); }
+    String Text() const override { return FromQString(Widget()->text()); }
+    void SetText(const String& text) override { Widget()->setText(ToQString(text)); }
 
 protected:
-    QAbstractButton* Native() const { return static_cast<QAbstractButton*>(Widget()); }
+    QAbstractButton* Widget() const { return static_cast<QAbstractButton*>(Control::Widget()); }
 };
 
 // A push button that is never a default button, so Enter elsewhere on the form does not press it.
@@ -520,29 +520,29 @@ class Memo final : public Control, public backend::Memo {
 public:
     explicit Memo(QWidget* parent) : Control(parent, MakeMemo(), QPalette::Base, QPalette::Text) {}
 
-    String Text() const override { return FromQString(Native()->toPlainText()); }
-    void SetText(const String& text) override { Native()->setPlainText(ToQString(text)); }
+    String Text() const override { return FromQString(Widget()->toPlainText()); }
+    void SetText(const String& text) override { Widget()->setPlainText(ToQString(text)); }
     String LineBreak() const override { return u"\n"; }
 
     void Append(const String& text) override {
-        QTextCursor end(Native()->document());
+        QTextCursor end(Widget()->document());
         end.movePosition(QTextCursor::End);
         end.insertText(ToQString(text));
     }
 
     void SetReadOnly(bool readOnly) override {
-        Native()->setReadOnly(readOnly);
+        Widget()->setReadOnly(readOnly);
         // Read-only text can still be selected and copied, with the keyboard as with the mouse.
-        if (readOnly) Native()->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        if (readOnly) Widget()->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     }
 
     void SetScrollBars(TScrollStyle scrollBars) override {
         const bool horizontal = scrollBars == TScrollStyle::ssHorizontal || scrollBars == TScrollStyle::ssBoth;
         const bool vertical = scrollBars == TScrollStyle::ssVertical || scrollBars == TScrollStyle::ssBoth;
-        Native()->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-        Native()->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        Widget()->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        Widget()->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         // A horizontal scroll bar is there to reach what runs past the right edge: lines do not wrap.
-        Native()->setLineWrapMode(horizontal ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+        Widget()->setLineWrapMode(horizontal ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
     }
 
 private:
@@ -570,12 +570,12 @@ private:
         memo->setWordWrapMode(QTextOption::WrapAnywhere);
         return memo;
     }
-    QPlainTextEdit* Native() const { return static_cast<QPlainTextEdit*>(Widget()); }
+    QPlainTextEdit* Widget() const { return static_cast<QPlainTextEdit*>(Control::Widget()); }
 };
 
 }  // namespace
 
-QWidget* WidgetOf(const TControl& control) { return dynamic_cast<const Control&>(control.Native()).Widget(); }
+QWidget* WidgetOf(const TControl& control) { return dynamic_cast<const Control&>(control.BackendControl()).Widget(); }
 
 }  // namespace forms::qt
 

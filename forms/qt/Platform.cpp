@@ -22,7 +22,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "forms/qt/Native.h"
+#include "forms/qt/Shared.h"
 
 namespace forms::qt {
 

@@ -18,9 +18,9 @@
 #include <utility>
 #include <vector>
 
-#include "forms/backend/Placement.h"
-#include "forms/qt/Native.h"
-#include "forms/qt/Widgets.h"
+#include "forms/Placement.h"
+#include "forms/qt/Shared.h"
+#include "forms/qt/NativeOf.h"
 
 namespace forms::qt {
 
@@ -449,6 +449,6 @@ void Window::SetTabOrder(const std::vector<backend::Control*>& order) {
         QWidget::setTabOrder(dynamic_cast<Control&>(*order[i - 1]).Widget(), dynamic_cast<Control&>(*order[i]).Widget());
 }
 
-QWidget* WindowOf(const TForm& form) { return &dynamic_cast<Window&>(form.Native()); }
+QWidget* WindowOf(const TForm& form) { return &dynamic_cast<Window&>(form.BackendWindow()); }
 
 }  // namespace forms::qt

@@ -1,7 +1,7 @@
 // The Win32 controls: child windows of the system's classes (STATIC, EDIT, BUTTON). The form's
 // window routes their notifications and paints their colours (Window.cpp).
-#include "forms/win32/Handles.h"
-#include "forms/win32/Native.h"
+#include "forms/win32/NativeOf.h"
+#include "forms/win32/Shared.h"
 
 #include <commctrl.h>
 
@@ -314,7 +314,7 @@ void Clicked(HWND button) {
     if (auto* target = dynamic_cast<const Clickable*>(ControlOf(button))) target->Clicked();
 }
 
-HWND HandleOf(const TControl& control) { return dynamic_cast<const Control&>(control.Native()).Handle(); }
+HWND HandleOf(const TControl& control) { return dynamic_cast<const Control&>(control.BackendControl()).Handle(); }
 
 }  // namespace forms::win32
 

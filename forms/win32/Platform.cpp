@@ -1,5 +1,5 @@
 // The Win32 platform: the message loop, the program's resources, the screen and message boxes.
-#include "forms/win32/Native.h"
+#include "forms/win32/Shared.h"
 
 #include <commctrl.h>
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "forms/win32/Handles.h"
-#include "forms/backend/Placement.h"
-#include "forms/win32/Native.h"
+#include "forms/win32/NativeOf.h"
+#include "forms/Placement.h"
+#include "forms/win32/Shared.h"
 
 namespace forms::win32 {
 
@@ -236,6 +236,6 @@ bool PreTranslateMessage(const MSG& message) {
     return true;
 }
 
-HWND HandleOf(const TForm& form) { return dynamic_cast<const Window&>(form.Native()).Handle(); }
+HWND HandleOf(const TForm& form) { return dynamic_cast<const Window&>(form.BackendWindow()).Handle(); }
 
 }  // namespace forms::win32

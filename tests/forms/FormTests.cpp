@@ -239,7 +239,7 @@ end
     auto* note = form->FindComponent<forms::TLabel>(u"Note");
     EXPECT_EQ((std::array{note->Left(), note->Top(), note->Width(), note->Height()}), (std::array{1, 2, 30, 40}));
     EXPECT_EQ(note->FocusControl(), input);
-    EXPECT_EQ(NativeOf<headless::Label>(*note).names, &input->Native());
+    EXPECT_EQ(NativeOf<headless::Label>(*note).names, &input->BackendControl());
 }
 
 TEST_F(FormTest, MalformedDescriptionsAreRefusedNamingTheLine) {
@@ -331,7 +331,7 @@ TEST_F(FormTest, TabAndShiftTabGoRoundTheTabOrder) {
     auto* third = form->FindComponent<TControl>(u"Third");
     EXPECT_EQ(form->TabOrderList(), (std::vector<TControl*>{first, second, third}));
     // Platforms with a focus chain of their own are told the order.
-    EXPECT_EQ(WindowOf(*form).tabOrder, (std::vector<forms::backend::Control*>{&first->Native(), &second->Native(), &third->Native()}));
+    EXPECT_EQ(WindowOf(*form).tabOrder, (std::vector<forms::backend::Control*>{&first->BackendControl(), &second->BackendControl(), &third->BackendControl()}));
 
     headless::Window& window = WindowOf(*form);
     window.Activate();  // nothing had the focus: the first in tab order gets it

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <vector>
 
-#include "forms/backend/Placement.h"
+#include "forms/Placement.h"
 
 namespace forms::backend {
 inline void PrintTo(const Bounds& b, std::ostream* out) {

@@ -26,8 +26,8 @@
 #include <cmath>
 
 #include "forms/Application.h"
-#include "forms/qt/Native.h"
-#include "forms/qt/Widgets.h"
+#include "forms/qt/Shared.h"
+#include "forms/qt/NativeOf.h"
 
 namespace driver {
 

@@ -25,8 +25,8 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
-#include "forms/qt/Native.h"
-#include "forms/qt/Widgets.h"
+#include "forms/qt/Shared.h"
+#include "forms/qt/NativeOf.h"
 #include "tests/window/WindowTest.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "forms/Application.h"
-#include "forms/win32/Handles.h"
-#include "forms/win32/Native.h"
+#include "forms/win32/NativeOf.h"
+#include "forms/win32/Shared.h"
 #include "tests/win32/Probe.h"
 
 namespace driver {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "forms/backend/Backend.h"
-#include "forms/win32/Handles.h"
-#include "forms/win32/Native.h"
+#include "forms/win32/NativeOf.h"
+#include "forms/win32/Shared.h"
 #include "tests/win32/Probe.h"
 #include "tests/window/WindowTest.h"
 
@@ -158,7 +158,7 @@ TEST_F(CalcPIWindowTest, BreaksAndPairsAtEveryOffsetLieInTheMemoAsInOnePiece) {
         {"pairs from an odd offset", repeated(pair.c_str(), u"7")},
     };
     HWND memo = HandleOf(*form_->PiOutMemo);
-    auto& native = dynamic_cast<forms::backend::Memo&>(form_->PiOutMemo->Native());
+    auto& native = dynamic_cast<forms::backend::Memo&>(form_->PiOutMemo->BackendControl());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         form_->PiOutMemo->Lines().Clear();

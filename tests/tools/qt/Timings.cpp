@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "forms/Application.h"
-#include "forms/qt/Native.h"
-#include "forms/qt/Widgets.h"
+#include "forms/qt/Shared.h"
+#include "forms/qt/NativeOf.h"
 #include "tests/tools/Stopwatch.h"
 #include "ui/CalcPIForm.h"
 

@@ -6,12 +6,12 @@
 //   the controls    Controls.cpp  child windows of the system's classes (STATIC, EDIT, BUTTON),
 //   and makers                    one class per kind, each with its maker
 //   ThePlatform()   Platform.cpp
-//   Placement       Window.cpp    the monitors' work areas for forms/backend/Placement.h
+//   Placement       Window.cpp    the monitors' work areas for forms/Placement.h
 //
 // What the Win32 backend's sources share: handles owned through RAII, text between the
-// layer's UTF-16 strings and Win32's wide strings, colours and fonts (Native.cpp), and the
+// layer's UTF-16 strings and Win32's wide strings, colours and fonts (Shared.cpp), and the
 // backend's controls and form window. The native windows behind the layer's forms and controls,
-// for tests that drive and read them: Handles.h.
+// for tests that drive and read them: NativeOf.h.
 
 #include <windows.h>
 

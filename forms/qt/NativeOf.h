@@ -15,6 +15,6 @@ QWidget* WidgetOf(const TControl& control);  // defined in Controls.cpp
 // An edit's maximum length in UTF-16 units, as a property of its QLineEdit (an int). The line
 // edit's own maxLength stays at Qt's largest: the edit keeps the limit itself, after its filter
 // has seen the whole insertion.
-inline constexpr char kMaxLengthProperty[] = "calcpiMaxLength";
+inline constexpr char kMaxLengthProperty[] = "formsMaxLength";
 
 }  // namespace forms::qt

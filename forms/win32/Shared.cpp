@@ -1,5 +1,5 @@
 // The helpers the Win32 backend's sources share: window text, errors, colours and fonts.
-#include "forms/win32/Native.h"
+#include "forms/win32/Shared.h"
 
 #include <system_error>
 

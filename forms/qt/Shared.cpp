@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "forms/qt/Native.h"
+#include "forms/qt/Shared.h"
 
 namespace forms::qt {
 

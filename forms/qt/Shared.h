@@ -6,11 +6,11 @@
 //   the controls    Controls.cpp  Qt's widgets (QLabel, QLineEdit, QPushButton, ...) on the
 //   and makers                    form's widget, one class per kind, each with its maker
 //   ThePlatform()   Platform.cpp
-//   Placement       Window.cpp    the screens' available areas for forms/backend/Placement.h
+//   Placement       Window.cpp    the screens' available areas for forms/Placement.h
 //
 // What the Qt backend's sources share: texts between the layer's String and QString, fonts and
-// colours (Native.cpp), and the backend's controls and form window. The native widgets behind
-// the layer's forms and controls, for tests that drive and read them: Widgets.h.
+// colours (Shared.cpp), and the backend's controls and form window. The native widgets behind
+// the layer's forms and controls, for tests that drive and read them: NativeOf.h.
 
 #include <QPalette>
 #include <QString>
@@ -99,7 +99,7 @@ private:
     void Centre();
     // A frame of that size in the middle of the desktop.
     QRect Centred(const QSize& size) const;
-    // Where the frame goes so that it can be reached (forms/backend/Placement.h), on Qt's screens.
+    // Where the frame goes so that it can be reached (forms/Placement.h), on Qt's screens.
     static QRect OnScreen(const QRect& frame, int titleHeight);
     // Centres again with the frame the window manager has set, each time that frame changes
     // while the window is watched after being shown.

@@ -1,4 +1,4 @@
-#include "forms/backend/Placement.h"
+#include "forms/Placement.h"
 
 #include <algorithm>
 
