@@ -77,7 +77,9 @@ run_case() {
     local name="$1" start="$2" to="${3:-}" delay="${4:-}"
     local dir="$work/$name"
     mkdir -p "$dir"
-    Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp 3>"$dir/display" >/dev/null 2>&1 &
+    # -noreset: an X server starts afresh when its last client leaves, and drops a connection
+    # being set up meanwhile.
+    Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp -noreset 3>"$dir/display" >/dev/null 2>&1 &
     echo $! >"$dir/xvfb.pid"
     for _ in $(seq 100); do [[ -s "$dir/display" ]] && break; sleep 0.1; done
     export DISPLAY=":$(cat "$dir/display")"
@@ -86,9 +88,14 @@ run_case() {
     echo $! >"$dir/xsettingsd.pid"
     # Qt reads the settings as it starts: they must be there by then.
     for _ in $(seq 100); do grep -qs 'Took ownership' "$dir/xsettingsd.log" && break; sleep 0.1; done
-    icewm >/dev/null 2>&1 &
+    icewm >"$dir/manager.log" 2>&1 &
     echo $! >"$dir/manager.pid"
     for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q '#' && break; sleep 0.1; done
+    if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q '#'; then
+        echo "no window manager on $DISPLAY (it said: $(tr '\n' ' ' <"$dir/manager.log"))" >"$dir/failed"
+        stop_case "$dir"
+        return
+    fi
 
     env -u QT_FONT_DPI -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_ENABLE_HIGHDPI_SCALING \
         XDG_RUNTIME_DIR="$dir" "$program" >"$dir/program.log" 2>&1 &
@@ -108,6 +115,7 @@ run_case() {
             wait "$pid"
             echo "no window on $DISPLAY, the program ended with $?" >"$dir/failed"
         fi
+        stop_case "$dir"
         return
     fi
     local shown=$SECONDS final="${to:-$start}"
@@ -146,9 +154,16 @@ run_case() {
         sleep 0.1
     done
     echo "$code" >"$dir/exit"
-    kill "$(cat "$dir/manager.pid")" "$(cat "$dir/xsettingsd.pid")" 2>/dev/null
-    sleep 0.3
-    kill "$(cat "$dir/xvfb.pid")" 2>/dev/null
+    stop_case "$dir"
+}
+
+# The case's programs and X server ended, the server last; gone before the next test starts a
+# server that may take its display's number.
+stop_case() {
+    kill $(cat "$1/program.pid" "$1/manager.pid" "$1/xsettingsd.pid" 2>/dev/null) 2>/dev/null
+    wait $(cat "$1/program.pid" "$1/manager.pid" "$1/xsettingsd.pid" 2>/dev/null) 2>/dev/null
+    kill "$(cat "$1/xvfb.pid")" 2>/dev/null
+    wait "$(cat "$1/xvfb.pid")" 2>/dev/null
 }
 
 run_case fresh144 144 &

@@ -30,12 +30,31 @@ frame() {
     [[ -n "$x" && -n "$b" ]] && echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
 }
 
+# windows PID: the windows of a program: id, map state, whether a window manager manages it, name.
+windows() {
+    local id
+    for id in $(xdotool search --pid "$1" 2>/dev/null); do
+        echo -n "$id $(xwininfo -id "$id" 2>&1 | sed -n 's/.*Map State: *//p')" \
+            "$(xprop -id "$id" WM_STATE 2>/dev/null | grep -q 'window state' && echo managed || echo unmanaged)" \
+            "'$(xdotool getwindowname "$id" 2>&1)'; "
+    done
+}
+
+# Why the frame could not be measured: what each source said.
+diagnose() {
+    echo "$(date +%T.%N) window $1: xwininfo: $(xwininfo -id "$1" 2>&1 | grep -E 'rror|Absolute|Width|Height|Map State' | tr -s ' \n' ' ')"
+    echo "    $(xprop -id "$1" _NET_FRAME_EXTENTS 2>&1); $(xprop -root _NET_WORKAREA 2>&1)"
+    echo "    the program's windows: $(windows "$(cat "$dir/program.pid")")"
+    echo "    the program $(kill -0 "$(cat "$dir/program.pid")" 2>/dev/null && echo runs || echo "has ended"), the window manager" \
+        "$(kill -0 "$(cat "$dir/manager.pid")" 2>/dev/null && echo runs || echo "has ended: $(tr '\n' ' ' <"$dir/manager.log")")"
+}
+
 # What is wrong with the frame's place on the work area (empty when nothing is).
 judge() {
     local left top width height ax ay aw ah
     read -r left top width height <<<"$(frame "$1")"
     read -r ax ay aw ah _ < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')
-    [[ -n "${height:-}" && -n "${ah:-}" ]] || { echo "not measured"; return; }
+    [[ -n "${height:-}" && -n "${ah:-}" ]] || { echo "not measured"; diagnose "$1" >>"$dir/diag"; return; }
     echo -n "frame $left,$top ${width}x$height, work area $ax,$ay ${aw}x$ah: "
     ((left < ax || top < ay)) && echo -n "top-left corner off the work area; "
     ((width <= aw && left + width > ax + aw)) && echo -n "right edge off the work area; "
@@ -51,13 +70,21 @@ run_case() {
     local name="$1" manager="$2" size="$3"
     local dir="$work/$name"
     mkdir -p "$dir"
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$dir/display" >/dev/null 2>&1 &
+    # -noreset: an X server starts afresh when its last client leaves, and drops a connection
+    # being set up meanwhile, so that a window manager starting while a probe comes and goes would
+    # find no display.
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
     echo $! >"$dir/xvfb.pid"
     for _ in $(seq 100); do [[ -s "$dir/display" ]] && break; sleep 0.1; done
     export DISPLAY=":$(cat "$dir/display")"
-    "$manager" >/dev/null 2>&1 &
+    "$manager" >"$dir/manager.log" 2>&1 &
     echo $! >"$dir/manager.pid"
     for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q '#' && break; sleep 0.1; done
+    if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q '#'; then
+        echo "no window manager on $DISPLAY (it said: $(tr '\n' ' ' <"$dir/manager.log"))" >"$dir/verdict"
+        stop_case "$dir"
+        return
+    fi
     QT_FONT_DPI=96 XDG_RUNTIME_DIR="$dir" "$program" >"$dir/program.log" 2>&1 &
     echo $! >"$dir/program.pid"
     local window=""
@@ -66,7 +93,11 @@ run_case() {
         [[ -n "$window" ]] && break
         sleep 0.1
     done
-    [[ -n "$window" ]] || { echo "no window" >"$dir/verdict"; return; }
+    if [[ -z "$window" ]]; then
+        echo "no window (the program's windows: $(windows "$(cat "$dir/program.pid")") it said: $(tr '\n' ' ' <"$dir/program.log"))" >"$dir/verdict"
+        stop_case "$dir"
+        return
+    fi
     sleep 2  # framed and centred
     echo "before: $(frame "$window")" >"$dir/before"
     # The framebuffer made smaller: the output's mode cannot follow on Xvfb, which xrandr says
@@ -81,9 +112,16 @@ run_case() {
         if [[ "$verdict" == *": " ]]; then ((++steady >= 5)) && break; else steady=0; fi
     done
     echo "$verdict" >"$dir/verdict"
-    kill "$(cat "$dir/program.pid")" "$(cat "$dir/manager.pid")" 2>/dev/null
-    sleep 0.3
-    kill "$(cat "$dir/xvfb.pid")" 2>/dev/null
+    stop_case "$dir"
+}
+
+# The case's program, window manager and X server ended, the server last; gone before the next
+# case or test starts a server that may take its display's number.
+stop_case() {
+    kill $(cat "$1/program.pid" "$1/manager.pid" 2>/dev/null) 2>/dev/null
+    wait $(cat "$1/program.pid" "$1/manager.pid" 2>/dev/null) 2>/dev/null
+    kill "$(cat "$1/xvfb.pid")" 2>/dev/null
+    wait "$(cat "$1/xvfb.pid")" 2>/dev/null
 }
 
 cases=(openbox-1000x700 openbox-600x400 icewm-1000x700)
@@ -94,6 +132,9 @@ failures=0
 for c in "${cases[@]}"; do
     verdict="$(cat "$work/$c/verdict")"
     echo "$c: $(cat "$work/$c/before" 2>/dev/null); after: $verdict"
+    # What was seen each time the frame could not be measured.
+    [[ "$verdict" == *": " ]] && continue
+    [[ -s "$work/$c/diag" ]] && sed 's/^/    /' "$work/$c/diag"
     [[ "$verdict" == *": " ]] || { echo "FAIL: $c"; failures=$((failures + 1)); }
 done
 ((failures == 0)) || { echo "$failures failures"; exit 1; }
