@@ -360,17 +360,24 @@ private:
     bool up_ = false;
 };
 
-// When its X server goes away, the program ends with the exit code 1, as the platform ends it,
-// and without a crash: idle or just after a press, with and without a window manager.
-TEST(ProgramTest, TheDisplayGoingAwayEndsTheProgramWithExitCodeOne) {
+// When its X server goes away, or another X client destroys its window (XDestroyWindow, as
+// `xdotool windowclose` does), the program has nothing left to show: it ends with the exit code
+// 1, as the platform ends it when the display goes, without a crash and rather than running on
+// without a window. Idle or just after a press, with and without a window manager.
+TEST(ProgramTest, TheDisplayOrTheWindowGoingAwayEndsTheProgramWithExitCodeOne) {
+    enum class Gone { Display, Window };
     const struct {
+        Gone gone;
         const char* when;
         bool windowManager;
         bool pressed;
     } cases[] = {
-        {"idle, with a window manager", true, false},
-        {"idle, without a window manager", false, false},
-        {"just after a press of 9999, with a window manager", true, true},
+        {Gone::Display, "the display taken away, idle, with a window manager", true, false},
+        {Gone::Display, "the display taken away, idle, without a window manager", false, false},
+        {Gone::Display, "the display taken away just after a press of 9999, with a window manager", true, true},
+        {Gone::Window, "the window destroyed, idle, with a window manager", true, false},
+        {Gone::Window, "the window destroyed, idle, without a window manager", false, false},
+        {Gone::Window, "the window destroyed just after a press of 9999, with a window manager", true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.when);
@@ -383,37 +390,14 @@ TEST(ProgramTest, TheDisplayGoingAwayEndsTheProgramWithExitCodeOne) {
             ASSERT_TRUE(Shell("xdotool key ctrl+a type 9999"));
             ASSERT_TRUE(program.Click("Button1"));
         }
-        screen.TakeAway();
-        EXPECT_EQ(program.ExitCode(), std::optional<int>(1)) << "ended by a signal, or not at all";
-    }
-}
-
-// Another X client destroying the window (XDestroyWindow, as `xdotool windowclose` does) leaves
-// the program nothing to show: it ends with the exit code 1, as when its display goes away, rather
-// than running on without a window. Idle or just after a press, with and without a window manager.
-TEST(ProgramTest, TheWindowDestroyedByAnotherClientEndsTheProgramWithExitCodeOne) {
-    const struct {
-        const char* when;
-        bool windowManager;
-        bool pressed;
-    } cases[] = {
-        {"idle, with a window manager", true, false},
-        {"idle, without a window manager", false, false},
-        {"just after a press of 9999, with a window manager", true, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.when);
-        OwnScreen screen(c.windowManager);
-        ASSERT_TRUE(screen.Up());
-        RunningProgram program;
-        ASSERT_NE(program.Window(), 0u) << "no window";
-        if (c.pressed) {
-            ASSERT_TRUE(program.Click("NEdit"));
-            ASSERT_TRUE(Shell("xdotool key ctrl+a type 9999"));
-            ASSERT_TRUE(program.Click("Button1"));
+        if (c.gone == Gone::Display) {
+            screen.TakeAway();
+            EXPECT_EQ(program.ExitCode(), std::optional<int>(1)) << "ended by a signal, or not at all";
+        } else {
+            ASSERT_TRUE(Shell("xdotool windowclose " + program.WindowId()));
+            EXPECT_EQ(program.ExitCode(std::chrono::seconds(15)), std::optional<int>(1))
+                << "ended by a signal, or not at all";
         }
-        ASSERT_TRUE(Shell("xdotool windowclose " + program.WindowId()));
-        EXPECT_EQ(program.ExitCode(std::chrono::seconds(15)), std::optional<int>(1)) << "ended by a signal, or not at all";
     }
 }
 
