@@ -64,6 +64,30 @@ judge() {
     ((height > ah && top != ay)) && echo -n "taller than the work area, but not at its top; "
 }
 
+# manager_ready DIR: whether the window manager has come to manage the windows mapped on it. It
+# names itself on the root before its startup is over, and openbox leaves a window mapped then
+# unmapped and unmanaged for good: a probe window is mapped until one is managed, each given a few
+# seconds, before the program starts.
+manager_ready() {
+    local probe id managed
+    for _ in $(seq 5); do
+        xmessage -title "window manager probe" -timeout 10 probe >/dev/null 2>&1 &
+        probe=$!
+        managed=""
+        for _ in $(seq 30); do
+            sleep 0.1
+            id="$(xdotool search --name "^window manager probe\$" 2>/dev/null | head -1)"
+            [[ -n "$id" ]] && xprop -id "$id" WM_STATE 2>/dev/null | grep -q 'window state' && { managed=1; break; }
+        done
+        [[ -z "$managed" ]] && echo "$(date +%T.%N) a probe window stayed unmanaged:" \
+            "$([[ -n "$id" ]] && xwininfo -id "$id" 2>&1 | sed -n 's/.*Map State: *//p' || echo "none seen")" >>"$1/diag"
+        kill "$probe" 2>/dev/null
+        wait "$probe" 2>/dev/null
+        [[ -n "$managed" ]] && return 0
+    done
+    return 1
+}
+
 # run_case NAME WINDOW_MANAGER SIZE: the program started on a 1920x1080 screen, the screen then
 # made SIZE; the verdict in $work/NAME/verdict.
 run_case() {
@@ -80,7 +104,7 @@ run_case() {
     "$manager" >"$dir/manager.log" 2>&1 &
     echo $! >"$dir/manager.pid"
     for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q '#' && break; sleep 0.1; done
-    if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q '#'; then
+    if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q '#' || ! manager_ready "$dir"; then
         echo "no window manager on $DISPLAY (it said: $(tr '\n' ' ' <"$dir/manager.log"))" >"$dir/verdict"
         stop_case "$dir"
         return
@@ -132,6 +156,7 @@ failures=0
 for c in "${cases[@]}"; do
     verdict="$(cat "$work/$c/verdict")"
     echo "$c: $(cat "$work/$c/before" 2>/dev/null); after: $verdict"
+    grep -h 'probe' "$work/$c/diag" 2>/dev/null | sed 's/^/    /'
     # What was seen each time the frame could not be measured.
     [[ "$verdict" == *": " ]] && continue
     [[ -s "$work/$c/diag" ]] && sed 's/^/    /' "$work/$c/diag"
