@@ -108,6 +108,9 @@ private:
     bool Fixed() const;
     // The size the client area is to have: a dialog's own, or the one it has.
     QSize ClientSize() const;
+    // Whether the frame is the window's own, to be placed: not a maximised or full-screen
+    // state's (needs the native window).
+    bool InOwnFrame() const;
     // Follows the screen the window is on: its density and its size, as they change.
     void WatchScreen();
     // The screen's density is changing (the user's scale, set while the program runs): notes

@@ -26,6 +26,13 @@ namespace forms::qt {
 
 namespace {
 
+// X11, where the client places its windows and hears of them destroyed; on Wayland the compositor
+// places them and draws their frames.
+bool OnX11() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
+
+// The states in which the window has the state's size, not its own.
+constexpr Qt::WindowStates kSized = Qt::WindowMaximized | Qt::WindowFullScreen;
+
 // The exit code of a program whose window another X client destroyed, as of one whose display
 // went away (Qt's X11 platform ends the program with it then).
 constexpr int kWindowDestroyedExitCode = 1;
@@ -65,7 +72,7 @@ public:
 void WatchForDestroyedWindows() {
     // Once for each application (a test may make another after the first): it lives as long.
     static const QCoreApplication* watched = nullptr;
-    if (!qApp || watched == qApp || QGuiApplication::platformName() != QStringLiteral("xcb")) return;
+    if (!qApp || watched == qApp || !OnX11()) return;
     watched = qApp;
     qApp->installNativeEventFilter(new DestroyedWindowWatch);
 }
@@ -102,7 +109,7 @@ void Window::WatchScreen() {
 void Window::DensityChanging() {
     // Elsewhere (Wayland) Qt scales and paints a window at its output's scale itself, and places
     // nothing: the form alone follows the density.
-    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+    if (!OnX11()) {
         events_.DensityChanged(PixelsPerInch());
         return;
     }
@@ -139,7 +146,7 @@ void Window::FollowDensity() {
 // reached. Qt resizes the native window to a new ratio a moment later, with the place it had
 // before, so the frame is placed once the window has its size.
 void Window::PlaceAfterDensity() {
-    if (!isVisible() || !windowHandle() || windowHandle()->windowStates() != Qt::WindowNoState || leavingState_) return;
+    if (!isVisible() || !windowHandle() || !InOwnFrame()) return;
     const QMargins margins = windowHandle()->frameMargins();
     QRect frame(QPoint(), ClientSize().grownBy(margins));
     if (windowHandle()->frameGeometry().size() != frame.size() && ++densityTicks_ < kDensityTicks) {
@@ -159,14 +166,14 @@ void Window::PlaceAfterDensity() {
 void Window::ScreensChanged() {
     // Only where a client places its windows (X11): on Wayland the compositor does, and a move
     // asked there would commit the window's size in the middle of a state the compositor sets.
-    if (QGuiApplication::platformName() != QStringLiteral("xcb")) return;
+    if (!OnX11()) return;
     if (screenWait_) killTimer(screenWait_);
     screenWait_ = startTimer(kScreenWait);
 }
 
 // As on Windows: once the screens have changed under it, the frame is moved back onto them.
 void Window::KeepOnScreen() {
-    if (!isVisible() || !windowHandle() || windowHandle()->windowStates() != Qt::WindowNoState || leavingState_) return;
+    if (!isVisible() || !windowHandle() || !InOwnFrame()) return;
     const QRect frame = windowHandle()->frameGeometry();
     const QRect placed = OnScreen(frame, windowHandle()->frameMargins().top());
     if (placed != frame) windowHandle()->setFramePosition(placed.topLeft());
@@ -237,8 +244,7 @@ void Window::SizeBackAfterState() {
 // leaves it where it is, wherever the user has put it since.
 void Window::CentreOnceFramed() {
     if (!centrePending_ || !windowHandle() || !windowHandle()->isExposed()) return;
-    // Maximised or full screen, the window manager's frame is the state's, not the window's.
-    if (windowHandle()->windowStates() != Qt::WindowNoState || leavingState_) return;
+    if (!InOwnFrame()) return;
     const QMargins margins = windowHandle()->frameMargins();
     if (margins.isNull() || margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0 ||
         margins == centredWith_)
@@ -246,7 +252,7 @@ void Window::CentreOnceFramed() {
     centredWith_ = margins;
     Centre();
     // A platform that draws the frame itself (Wayland) knows it once and for all.
-    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+    if (!OnX11()) {
         centrePending_ = false;
         if (frameWatch_) killTimer(std::exchange(frameWatch_, 0));
     }
@@ -275,6 +281,9 @@ void Window::timerEvent(QTimerEvent* event) {
 bool Window::Fixed() const { return minimumSize() == maximumSize(); }
 
 QSize Window::ClientSize() const { return Fixed() ? minimumSize() : size(); }
+
+// Maximised or full screen, or on the way out of it, the frame is the state's, not the window's.
+bool Window::InOwnFrame() const { return windowHandle()->windowStates() == Qt::WindowNoState && !leavingState_; }
 
 String Window::Caption() const { return FromQString(windowTitle()); }
 void Window::SetCaption(const String& caption) { setWindowTitle(ToQString(caption)); }
@@ -379,7 +388,7 @@ void Window::Show(bool centre) {
             QTimer::singleShot(kYieldWait, this, [this, yielded = yieldedSize_] {
                 // One that has granted it after all leaves the size to ReclaimSize: a fixed size
                 // now would not match the state confirmed.
-                if (yieldedSize_ != yielded || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+                if (yieldedSize_ != yielded || (windowState() & kSized)) return;
                 setFixedSize(std::exchange(yieldedSize_, QSize()));
                 windowHandle()->setWindowStates(Qt::WindowNoState);
             });
@@ -394,7 +403,6 @@ void Window::Show(bool centre) {
 // long its answer takes (a busy compositor takes its time, and ends a client that breaks the rule).
 void Window::ReclaimSize() {
     if (!yieldedSize_.isValid() || !windowHandle()) return;
-    static constexpr Qt::WindowStates kSized = Qt::WindowMaximized | Qt::WindowFullScreen;
     if (windowHandle()->windowStates() & kSized) {
         if (size() != yieldedSize_) QMetaObject::invokeMethod(this, [this] { AskOutOfState(); }, Qt::QueuedConnection);
     } else if (windowState() & kSized) {
@@ -434,7 +442,7 @@ void Window::WatchLeaving() {
             leaveAsks_ = 0;
             return;
         }
-        if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) ||
+        if (!(windowState() & kSized) ||
             windowHandle()->windowStates() != Qt::WindowNoState || ++leaveAsks_ > kLeaveAsks)
             return;
         windowHandle()->setWindowStates(Qt::WindowNoState);
