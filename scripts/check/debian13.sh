@@ -70,31 +70,21 @@ else
     echo "== the Debian 13 root in $root, made before"
 fi
 grep -q "^VERSION_ID=\"13\"" "$root/etc/os-release" || { echo "$root is not Debian 13" >&2; exit 1; }
-cp /etc/resolv.conf "$root/etc/resolv.conf"
 
 unmount_all() {  # also goes with the namespace; unmounted here so that a shell kept open sees none
     local target
-    for target in /calcpi/build /calcpi /tmp /dev/shm /dev/pts /dev /sys /proc; do
+    for target in /calcpi/build /calcpi; do
         mountpoint -q "$root$target" && umount -l "$root$target"
     done
-    return 0
+    unmount_root "$root"
 }
 trap unmount_all EXIT
 mkdir -p "$root/calcpi" "$cache/build"
-mount -t proc proc "$root/proc"
-mount -t sysfs -o ro sysfs "$root/sys"
-mount --bind /dev "$root/dev"
-mount --bind /dev/pts "$root/dev/pts"
-mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
-mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
+mount_root "$root"
 mount --bind "$tree" "$root/calcpi"
 mount -o remount,bind,ro "$root/calcpi"
 mount --bind "$cache/build" "$root/calcpi/build"
-
-inside() {  # inside COMMAND...: runs in the root with a clean environment
-    chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
-        SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH" "$@"
-}
+inside() { in_root "$root" "$@"; }
 
 step=$SECONDS
 echo "== installing in the root what the native program's build and tests need (setup.sh linux)"
