@@ -3,7 +3,8 @@
 # parts natively, the same under AddressSanitizer + UndefinedBehaviorSanitizer, the digit
 # routine's fallback paths under an emulator, the digit routine cross-built for 64-bit ARM and
 # tested under an emulator, a bounded fuzz run, the native Linux program with its tests
-# (offscreen, and on a virtual screen of their own) and under the window managers and
+# (offscreen, and on a virtual screen of their own; those that start the program on one CPU
+# and two as well) and under the window managers and
 # compositors of the common desktops, the same again on Debian 13 in a root of its own, the
 # Debian source package built in clean Debian 12 and 13 roots with its autopkgtest, the
 # Windows program with its tests under Wine on a virtual screen, and last the downloads: built,
@@ -62,6 +63,9 @@ stage fuzz "the text-to-integer conversion against its model, the form descripti
 # calc_tests already ran in the portable build, same compiler and flags.
 stage linux "the native program on Qt; its window tests offscreen, its program tests on a virtual screen" \
   cmake --workflow --preset linux
+
+stage cpus "the native program's tests that start it, again on one CPU and on two (linux build)" \
+  bash scripts/check/cpus.sh
 
 stage desktops "the native program under kwin_x11, xfwm4, openbox, metacity, kwin_wayland, mutter and sway (linux build)" \
   bash scripts/check/desktops.sh

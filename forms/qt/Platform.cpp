@@ -9,16 +9,20 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QTranslator>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -136,6 +140,43 @@ void TranslateQtsOwnTexts() {
         delete translator;
 }
 
+// Qt's raster painting, image conversion and smooth scaling split a large piece of work over a
+// thread pool and wait for the parts. Where the pool has to start a thread for a part and cannot
+// (no room left for its stack: out of memory), that part never runs and the window waits for
+// ever, on a machine with many CPUs sooner than on two, since the pool's size is the number of
+// CPUs. So the window's painting never waits on a thread that is yet to start:
+// - Qt 6.8 paints through a pool of its own, which QT_NO_GUI_THREADPOOL turns off before its
+//   first use: every part is then painted on the window's thread, to the same pixels.
+// - Earlier Qt paints through the global pool, which cannot be turned off: there its threads
+//   are all started now, while there is room, and kept for the program's life, so that no part
+//   ever needs a new one. Four are plenty for a window this size, whatever the CPUs.
+constexpr int kPaintThreads = 4;
+void PaintOnlyOnThreadsAlreadyRunning() {
+    qputenv("QT_NO_GUI_THREADPOOL", "1");
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->setExpiryTimeout(-1);
+    pool->setMaxThreadCount(std::min(pool->maxThreadCount(), kPaintThreads));
+    // Each task holds its thread until every one runs, so each is started on a thread of its
+    // own. The state is shared with the tasks, which may still be leaving it after this returns.
+    struct Gate {
+        QSemaphore running, release;
+    };
+    const auto gate = std::make_shared<Gate>();
+    const int threads = pool->maxThreadCount();
+    for (int i = 0; i < threads; ++i)
+        pool->start([gate] {
+            gate->running.release();
+            gate->release.acquire();
+        });
+    // A thread that could not start even now leaves the pool as Qt makes it, rather than the
+    // program waiting here.
+    constexpr int kStartMs = 2000;
+    gate->running.tryAcquire(threads, kStartMs);
+    gate->release.release(threads);
+#endif
+}
+
 class Platform final : public backend::Platform {
 public:
     void Initialize() override {
@@ -162,6 +203,7 @@ public:
         // The forms scale themselves, once, from their design density to the screen's. Qt scales
         // by whole ratios only: a fractional one (1.25 at 120 dpi) would round every length twice.
         QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
+        PaintOnlyOnThreadsAlreadyRunning();
         const QtMessageHandler previous = qInstallMessageHandler(StartupMessages);
         application_ = new QApplication(argc, argv);
         qInstallMessageHandler(previous);

@@ -11,7 +11,7 @@ driver="$2"
 expected=$'box: [Out of memory.]\nmemo: [  |]\nthen: [  |3.141592653589|]'
 failed=0
 for headroom in 0 128 256; do
-    out="$(LD_PRELOAD="$driver" CALCPI_DRIVE_HEADROOM_KB="$headroom" timeout 120 "$program" 2>/tmp/oom-stderr.$$)"
+    out="$(LD_PRELOAD="$driver" CALCPI_DRIVE_HEADROOM_KB="$headroom" timeout 60 "$program" 2>/tmp/oom-stderr.$$)"
     code=$?
     # An empty memo is as good as the line of two spaces: the failure may come before it.
     out="${out/memo: []/memo: [  |]}"

@@ -2,7 +2,8 @@
 // waits for the main window, types 9999, limits the process's address space to what it holds
 // now and CALCPI_DRIVE_HEADROOM_KB more, as when memory runs out, and clicks "确定". It writes
 // what the message box said and what the memo held after it, then types 12 and clicks again,
-// writes the memo, and closes the window; the program then ends as it always does.
+// writes the memo, and closes the window; the program then ends as it always does. It also tells
+// the program that the machine has many CPUs, whatever this one has.
 //
 //   LD_PRELOAD=libcalcpi_oom_driver.so CALCPI_DRIVE_HEADROOM_KB=512 calcpi
 #include <QApplication>
@@ -15,12 +16,24 @@
 #include "tests/tools/qt/InProcess.h"
 #include <QTimer>
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+
+// The CPUs the process may run on, as Qt asks for them to size its thread pools: many, so that
+// the program runs out of memory as it would on a large machine, where a pool has more threads
+// to start than it started before memory ran out. On two CPUs, without this, a pool that waits
+// for a thread that cannot start would pass unseen.
+constexpr int kClaimedCpus = 64;
+extern "C" int sched_getaffinity(pid_t, size_t size, cpu_set_t* set) noexcept {
+    CPU_ZERO_S(size, set);
+    for (int cpu = 0; cpu < kClaimedCpus && static_cast<size_t>(cpu) < size * 8; ++cpu) CPU_SET_S(cpu, size, set);
+    return 0;
+}
 
 namespace {
 
