@@ -244,10 +244,15 @@ protected:
         filter_->SetReverts(false);
     }
 
-    // An input method's text is filtered before the line edit takes it, as a paste is.
+    // An input method's text is filtered before the line edit takes it, as a paste is; but it is
+    // typed text, so a line or paragraph separator in it is dropped, as a typed one is, rather
+    // than ending the line there.
     void inputMethodEvent(QInputMethodEvent* e) override {
         const String commit = FromQString(e->commitString());
-        const String taken = rtl::SingleLineInput(commit, filter_->Room() + static_cast<size_t>(std::max(0, e->replacementLength())));
+        String typed = commit;
+        typed.erase(std::remove_if(typed.begin(), typed.end(), [](char16_t c) { return c == u'\u2028' || c == u'\u2029'; }),
+                    typed.end());
+        const String taken = rtl::SingleLineInput(typed, filter_->Room() + static_cast<size_t>(std::max(0, e->replacementLength())));
         if (taken == commit) {
             QLineEdit::inputMethodEvent(e);
             return;

@@ -155,16 +155,16 @@ private:
     }
 
     // A character typed as a surrogate pair arrives as two WM_CHARs: without room for both, the
-    // first is dropped and so is the second. An invisible format character or a C1 control is
-    // dropped as a paste drops it (the control itself drops typed C0 control characters, and acts
-    // on those that are commands).
+    // first is dropped and so is the second. Any other typed character is dropped where a paste
+    // drops it: a line or paragraph separator, an invisible format character, a C1 control. The
+    // control itself drops typed C0 control characters and DEL, and acts on those that are
+    // commands.
     bool TakesTyped(WPARAM unit) {
-        const auto c = static_cast<char32_t>(unit);
-        if (rtl::IsFormatCharacter(c) || (c > 0x7F && rtl::IsControlCharacter(c))) return false;
         if (IS_HIGH_SURROGATE(unit)) return !(droppingPair_ = Room() < 2);
         if (IS_LOW_SURROGATE(unit)) return !std::exchange(droppingPair_, false);
         droppingPair_ = false;
-        return true;
+        const auto c = static_cast<char16_t>(unit);
+        return c < 0x20 || c == 0x7F || !rtl::SingleLineInput(String(1, c), 1).empty();
     }
 
     // Typed and pasted text pass through here. The filter goes with the window, at its last
@@ -231,7 +231,9 @@ private:
 // control lays out a changed text from the row before the change, so each piece costs about
 // its own length, while one long line set at once costs far more than its length to lay out
 // (seconds for 10,000 digits under Wine). A row's break depends only on the text from the
-// row's start, so the pieces wrap exactly as the whole text would.
+// row's start, so the pieces wrap exactly as the whole text would. A new font or size lays the
+// whole text out again in one piece too, so for those the text is taken out and put back in
+// pieces.
 class Memo final : public Control, public backend::Memo {
 public:
     explicit Memo(Window& parent) : Control(parent, L"EDIT", kStyle, WS_EX_CLIENTEDGE) {}
@@ -243,30 +245,54 @@ public:
     // pieces send (EN_CHANGE, EN_UPDATE, EN_VSCROLL) reach the form, which acts on none of them.
     void Append(const String& text) override {
         HWND memo = Handle();
-        const std::wstring added = Wide(text);
-        // Replacing a selection honours the text limit, which setting the text does not: the
-        // limit makes room for the whole text while the pieces go in.
-        const auto limit = static_cast<size_t>(SendMessageW(memo, EM_GETLIMITTEXT, 0, 0));
-        const size_t needed = static_cast<size_t>(GetWindowTextLengthW(memo)) + added.size();
-        if (needed > limit) SendMessageW(memo, EM_SETLIMITTEXT, static_cast<WPARAM>(needed), 0);
-
         SendMessageW(memo, WM_SETREDRAW, FALSE, 0);
-        for (size_t at = 0; at < added.size();) {
-            const size_t end = PieceEnd(added, at);
-            const std::wstring piece = added.substr(at, end - at);
-            const auto length = static_cast<WPARAM>(GetWindowTextLengthW(memo));
-            SendMessageW(memo, EM_SETSEL, length, static_cast<LPARAM>(length));
-            SendMessageW(memo, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(piece.c_str()));
-            at = end;
-        }
+        AppendInPieces(Wide(text));
         SendMessageW(memo, EM_SETSEL, 0, 0);
         SendMessageW(memo, EM_SCROLLCARET, 0, 0);
         SendMessageW(memo, EM_SETMODIFY, FALSE, 0);
         SendMessageW(memo, EM_EMPTYUNDOBUFFER, 0, 0);
-        if (needed > limit) SendMessageW(memo, EM_SETLIMITTEXT, static_cast<WPARAM>(limit), 0);
-        SendMessageW(memo, WM_SETREDRAW, TRUE, 0);
-        // What changed while drawing was off: the text, and the scroll bar in the frame.
-        RedrawWindow(memo, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE);
+        Redraw();
+    }
+
+    void SetFont(const TFont& font) override {
+        HoldLayout();
+        Control::SetFont(font);
+        ResumeLayout();
+    }
+
+    void SetBounds(const backend::Bounds& bounds) override {
+        const backend::Bounds now = GetBounds();
+        const bool resized = bounds.width != now.width || bounds.height != now.height;
+        if (resized) HoldLayout();
+        Control::SetBounds(bounds);
+        if (resized) ResumeLayout();
+    }
+
+    // The text waits outside the control, which lays out nothing while it is empty.
+    void HoldLayout() override {
+        if (holds_++ > 0) return;
+        HWND memo = Handle();
+        SendMessageW(memo, WM_SETREDRAW, FALSE, 0);
+        DWORD start = 0, end = 0;
+        SendMessageW(memo, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        const auto top = SendMessageW(memo, EM_LINEINDEX, static_cast<WPARAM>(SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0)), 0);
+        held_ = {Wide(Text()), start, end, top, SendMessageW(memo, EM_GETMODIFY, 0, 0)};
+        SendMessageW(memo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+    }
+
+    // The text back in pieces, with the selection, the text at the top of the view and the
+    // modified flag it had; what there was to undo is gone.
+    void ResumeLayout() override {
+        if (--holds_ > 0) return;
+        HWND memo = Handle();
+        AppendInPieces(held_.text);
+        SendMessageW(memo, EM_SETSEL, held_.selectionStart, held_.selectionEnd);
+        const auto topRow = SendMessageW(memo, EM_LINEFROMCHAR, static_cast<WPARAM>(held_.topText), 0);
+        SendMessageW(memo, EM_LINESCROLL, 0, topRow - SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0));
+        SendMessageW(memo, EM_SETMODIFY, static_cast<WPARAM>(held_.modified), 0);
+        SendMessageW(memo, EM_EMPTYUNDOBUFFER, 0, 0);
+        held_ = {};
+        Redraw();
     }
 
     void SetReadOnly(bool readOnly) override {
@@ -281,6 +307,32 @@ public:
     }
 
 private:
+    // Adds text at the end in pieces, with drawing off. Replacing a selection honours the text
+    // limit, which setting the text does not: the limit makes room for the whole text while the
+    // pieces go in.
+    void AppendInPieces(const std::wstring& added) {
+        HWND memo = Handle();
+        const auto limit = static_cast<size_t>(SendMessageW(memo, EM_GETLIMITTEXT, 0, 0));
+        const size_t needed = static_cast<size_t>(GetWindowTextLengthW(memo)) + added.size();
+        if (needed > limit) SendMessageW(memo, EM_SETLIMITTEXT, static_cast<WPARAM>(needed), 0);
+        for (size_t at = 0; at < added.size();) {
+            const size_t end = PieceEnd(added, at);
+            const std::wstring piece = added.substr(at, end - at);
+            const auto length = static_cast<WPARAM>(GetWindowTextLengthW(memo));
+            SendMessageW(memo, EM_SETSEL, length, static_cast<LPARAM>(length));
+            SendMessageW(memo, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(piece.c_str()));
+            at = end;
+        }
+        if (needed > limit) SendMessageW(memo, EM_SETLIMITTEXT, static_cast<WPARAM>(limit), 0);
+    }
+
+    // Drawing on again, and what changed while it was off drawn: the text, and the scroll bar in
+    // the frame.
+    void Redraw() {
+        SendMessageW(Handle(), WM_SETREDRAW, TRUE, 0);
+        RedrawWindow(Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE);
+    }
+
     // Where the piece that starts at `at` ends: a few hundred characters on, short of a CR LF or
     // a surrogate pair that would otherwise be cut in two.
     static size_t PieceEnd(const std::wstring& text, size_t at) {
@@ -303,8 +355,18 @@ private:
         return 0;
     }
 
+    // What the control showed when its layout was held.
+    struct Held {
+        std::wstring text;
+        DWORD selectionStart = 0, selectionEnd = 0;
+        LRESULT topText = 0;  // the first character in view
+        LRESULT modified = FALSE;
+    };
+
     bool readOnly_ = false;
     TScrollStyle scrollBars_ = TScrollStyle::ssNone;
+    int holds_ = 0;
+    Held held_;
 };
 
 }  // namespace

@@ -73,7 +73,10 @@ public:
 
     void Quit() override {
         quit_ = true;
-        PostQuitMessage(0);  // wakes the loop, and ends a modal loop that is running
+        // A menu's loop (the system menu, a control's context menu) runs on after the window has
+        // closed, its menu on the screen, and takes the WM_QUIT for itself: it is ended first.
+        EndMenu();
+        PostQuitMessage(0);  // wakes the loop, and ends a move or size loop that is running
     }
 
     void ShowError(const backend::Window* owner, const String& title, const String& text) override {

@@ -86,6 +86,11 @@ public:
     bool Focused() const override;
     void SetFocus() override;
 
+    // The changes of font and size between these two are laid out once, at the end: the form
+    // makes many of them as it scales itself to another density.
+    virtual void HoldLayout() {}
+    virtual void ResumeLayout() {}
+
 protected:
     HFONT Font() const { return font_.get(); }
     // Makes the child window anew with another style, keeping its place, text and font: for

@@ -170,6 +170,20 @@ int Window::PixelsPerInch() const {
 }
 
 void Window::DensityChanged(int pixelsPerInch, const RECT& suggested) {
+    // The form gives each control its new size and font one property at a time; each control
+    // lays itself out once, when the form is done.
+    // Held, the memo's text waits outside it, so it is put back however the rescale ends.
+    struct Held {
+        std::vector<Control*> controls;
+        ~Held() {
+            for (Control* control : controls) control->ResumeLayout();
+        }
+    } held;
+    for (HWND child = GetWindow(Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (Control* control = ControlOf(child)) {
+            control->HoldLayout();
+            held.controls.push_back(control);
+        }
     events_.DensityChanged(pixelsPerInch);
     // The form has sized its frame around the client area it wants; the frame goes where the
     // system suggests.

@@ -4,7 +4,8 @@
 #            the Windows program is timed at): from a click on "确定" with 9999 in the input to
 #            the digits in the memo, painted and read back from the X server;
 #   windows  the Windows program under Wine: start to window, seen from Linux (the whole launch
-#            through Wine) and from inside Wine, and click to result for 9999 places; then the
+#            through Wine) and from inside Wine, click to result for 9999 places, and with them
+#            shown a move to a screen of 144 dpi and back (WM_DPICHANGED); then the
 #            native program as above, and the two programs' medians for 9999 places side by
 #            side, so that both come from one run on one machine in one state.
 #

@@ -58,9 +58,7 @@ TEST(ProgramTest, EveryWayOfClosingEndsTheProgramWithExitCodeZero) {
 TEST(ProgramTest, ArgumentsChangeNothing) {
     RunningProgram program(L"9999 /x \"--places=5\"");
     ASSERT_NE(program.Window(), nullptr);
-    HWND memo = nullptr;
-    for (HWND child = GetWindow(program.Window(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        if (probe::Style(child) & ES_MULTILINE) memo = child;
+    HWND memo = program.Memo();
     ASSERT_NE(memo, nullptr);
     EXPECT_EQ(probe::Text(memo), L"\r\n");
     EXPECT_NE(program.Child(DesignedInput()), nullptr) << "the input still shows what it was designed with";
@@ -112,20 +110,62 @@ TEST(ProgramTest, StartsInTheForegroundWithItsTaskbarButton) {
     EXPECT_EQ(program.ExitCode(), std::optional<DWORD>(0));
 }
 
+// The modal loops the system runs inside the program's window, each started as the user starts
+// it, and the flag of GUITHREADINFO that says it runs. Each runs until a key or a click ends it.
+struct ModalLoop {
+    const char* name;
+    void (*start)(const RunningProgram&);
+    DWORD runningFlag;  // 0: the loop may run outside the program
+};
+const ModalLoop kModalLoops[] = {
+    // As the window menu starts them. Under a window manager Wine hands a move to the manager,
+    // which moves the frame itself, so no loop need run in the program.
+    {"move", [](const RunningProgram& p) { PostMessageW(p.Window(), WM_SYSCOMMAND, SC_MOVE, 0); }, 0},
+    {"size", [](const RunningProgram& p) { PostMessageW(p.Window(), WM_SYSCOMMAND, SC_SIZE, 0); }, GUI_INMOVESIZE},
+    // Alt+Space.
+    {"system menu", [](const RunningProgram& p) { PostMessageW(p.Window(), WM_SYSCOMMAND, SC_KEYMENU, L' '); }, GUI_INMENUMODE},
+    // The menu key (or Shift+F10) on the input field.
+    {"input's context menu",
+     [](const RunningProgram& p) {
+         HWND input = p.Child(DesignedInput());
+         PostMessageW(input, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(input), MAKELPARAM(-1, -1));
+     },
+     GUI_INMENUMODE},
+};
+
+// The end of the session as the system brings it: asked first, then told.
+void EndSession(const RunningProgram& program) {
+    DWORD_PTR answer = 0;
+    ASSERT_NE(SendMessageTimeoutW(program.Window(), WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 10000, &answer), 0);
+    EXPECT_EQ(answer, static_cast<DWORD_PTR>(TRUE)) << "the program lets the session end";
+    SendMessageTimeoutW(program.Window(), WM_ENDSESSION, TRUE, 0, SMTO_NORMAL, 10000, &answer);
+}
+
 // The program ends once its window is closed, however the close comes: also while a modal loop
-// of the system's runs inside its window (the user holds the caption, or moves the window by the
-// keyboard), where the loop may take the quit message for itself; and when the session ends.
+// of the system's runs inside its window, where the loop may take the quit message for itself
+// and would otherwise go on with its menu on the screen; and when the session ends.
 TEST(ProgramTest, EndsWhenClosedDuringAModalLoopOrAtTheSessionsEnd) {
-    for (const auto* loop : {"move", "size"}) {
-        SCOPED_TRACE(loop);
-        RunningProgram program;
-        ASSERT_NE(program.Window(), nullptr);
-        // The system's move or size loop, as the window menu starts it; it runs until a key or a
-        // click ends it, so it is still running when the close arrives from this process.
-        PostMessageW(program.Window(), WM_SYSCOMMAND, std::string_view(loop) == "move" ? SC_MOVE : SC_SIZE, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        PostMessageW(program.Window(), WM_CLOSE, 0, 0);
-        EXPECT_EQ(program.ExitCode(15000), std::optional<DWORD>(0));
+    const struct {
+        const char* way;
+        void (*close)(const RunningProgram&);
+    } closes[] = {
+        {"WM_CLOSE", [](const RunningProgram& p) { PostMessageW(p.Window(), WM_CLOSE, 0, 0); }},
+        {"close box", [](const RunningProgram& p) { PostMessageW(p.Window(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+        {"session's end", EndSession},
+    };
+    for (const auto& loop : kModalLoops) {
+        for (const auto& close : closes) {
+            SCOPED_TRACE(std::string(close.way) + " during the " + loop.name);
+            RunningProgram program;
+            ASSERT_NE(program.Window(), nullptr);
+            loop.start(program);
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the window manager's move begins
+            for (int tries = 0; tries < 100 && (program.ThreadFlags() & loop.runningFlag) != loop.runningFlag; ++tries)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            ASSERT_EQ(program.ThreadFlags() & loop.runningFlag, loop.runningFlag) << "the loop runs when the close arrives";
+            close.close(program);
+            EXPECT_EQ(program.ExitCode(15000), std::optional<DWORD>(0));
+        }
     }
 
     RunningProgram program;
@@ -136,6 +176,70 @@ TEST(ProgramTest, EndsWhenClosedDuringAModalLoopOrAtTheSessionsEnd) {
     EXPECT_EQ(program.ExitCode(1000), std::nullopt) << "asked, it still runs";
     ASSERT_NE(SendMessageTimeoutW(program.Window(), WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, 10000, &answer), 0);
     EXPECT_EQ(program.ExitCode(15000), std::optional<DWORD>(0));
+}
+
+// Where every row of the memo starts, as it wraps its text at its width.
+std::vector<LRESULT> RowStarts(HWND memo) {
+    std::vector<LRESULT> starts;
+    const LRESULT rows = SendMessageW(memo, EM_GETLINECOUNT, 0, 0);
+    for (LRESULT row = 0; row < rows; ++row) starts.push_back(SendMessageW(memo, EM_LINEINDEX, static_cast<WPARAM>(row), 0));
+    return starts;
+}
+
+// Moved to a screen of another density with 9999 places shown, the window lays its memo out
+// again at once: the handling of the change comes back in far less than the bound here (which
+// only tells a window that froze for many seconds from one that did not), the text is the same,
+// every row starts where a fresh showing at that density starts it, and the selection and the
+// text at the top of the view stay.
+TEST(ProgramTest, ADensityChangeWithAFullMemoKeepsItsTextAndLaysItOutAsAFreshShowingDoes) {
+    RunningProgram program;
+    ASSERT_NE(program.Window(), nullptr);
+    HWND memo = program.Memo();
+    HWND calculate = program.Child(Designed(ProgramDesign().Control("Button1"), "Caption"));
+    ASSERT_TRUE(memo && calculate);
+    SendMessageW(program.Child(DesignedInput()), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"9999"));
+    SendMessageW(calculate, BM_CLICK, 0, 0);
+    const std::wstring shown = probe::Text(memo);
+    ASSERT_EQ(shown.size(), 2u + 2u + 10001u + 2u) << "a line of two spaces, then 3. and the 9999 places";
+
+    int from = probe::ScreenDpi();
+    for (int dpi : {144, 96}) {
+        SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(dpi) + " dpi");
+        const std::vector<LRESULT> before = RowStarts(memo);
+        SendMessageW(memo, EM_SETSEL, 5000, 5100);
+        SendMessageW(memo, EM_LINESCROLL, 0, 40);
+        const LRESULT topText = SendMessageW(memo, EM_LINEINDEX, SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+        ASSERT_GT(topText, 0) << "the view was scrolled";
+
+        // The frame the system suggests at the new density: a little further on, and as large
+        // in its proportion.
+        RECT frame{};
+        GetWindowRect(program.Window(), &frame);
+        const POINT corner{frame.left + 7, frame.top + 5};
+        const RECT suggested{corner.x, corner.y, corner.x + MulDiv(frame.right - frame.left, dpi, from),
+                             corner.y + MulDiv(frame.bottom - frame.top, dpi, from)};
+        const LPARAM suggestedThere = program.InProgram(suggested);
+        ASSERT_NE(suggestedThere, 0);
+        DWORD_PTR result = 0;
+        ASSERT_NE(SendMessageTimeoutW(program.Window(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), suggestedThere, SMTO_NORMAL, 10000, &result), 0)
+            << "the window froze";
+        from = dpi;
+        GetWindowRect(program.Window(), &frame);
+        EXPECT_EQ(frame.left, corner.x) << "the frame went where the system suggested";
+        EXPECT_EQ(frame.top, corner.y);
+
+        EXPECT_EQ(probe::Text(memo), shown);
+        EXPECT_EQ(SendMessageW(memo, EM_GETSEL, 0, 0), MAKELRESULT(5000, 5100));
+        EXPECT_EQ(SendMessageW(memo, EM_LINEFROMCHAR, static_cast<WPARAM>(topText), 0), SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0))
+            << "the row at the top of the view holds the text that was there";
+        const std::vector<LRESULT> changed = RowStarts(memo);
+        EXPECT_NE(changed, before) << "the rows wrap anew at the new font and width";
+        SendMessageW(calculate, BM_CLICK, 0, 0);
+        EXPECT_EQ(RowStarts(memo), changed) << "as the digits shown afresh at this density wrap";
+        EXPECT_EQ(probe::Text(memo), shown);
+    }
+    PostMessageW(program.Window(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.ExitCode(), std::optional<DWORD>(0));
 }
 
 // Where Wine draws the frame itself (a virtual desktop), it draws the caption buttons with

@@ -89,13 +89,26 @@ public:
 
     HWND Window() const { return window_; }
     HWND Child(const std::wstring& text) const { return probe::ChildWithText(window_, text); }
-    HWND Focus() const {
-        GUITHREADINFO gui{};
-        gui.cbSize = sizeof gui;
-        GetGUIThreadInfo(info_.dwThreadId, &gui);
-        return gui.hwndFocus;
+    // The multi-line edit that shows the digits.
+    HWND Memo() const {
+        for (HWND child = GetWindow(window_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            if (probe::Style(child) & ES_MULTILINE) return child;
+        return nullptr;
     }
+    HWND Focus() const { return GuiThread().hwndFocus; }
+    // What the program's thread is doing, in GUITHREADINFO's flags: in a menu (GUI_INMENUMODE),
+    // moving or sizing a window (GUI_INMOVESIZE), ...
+    DWORD ThreadFlags() const { return GuiThread().flags; }
     double SecondsToWindow() const { return std::chrono::duration<double>(startToWindow_).count(); }
+
+    // A rectangle copied into the program's memory, for a message whose lParam points at one
+    // that the system does not carry from process to process (WM_DPICHANGED's). The copy lives
+    // until the next one, or the program's end.
+    LPARAM InProgram(const RECT& rect) {
+        if (!remote_) remote_ = VirtualAllocEx(info_.hProcess, nullptr, sizeof rect, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+        if (!remote_ || !WriteProcessMemory(info_.hProcess, remote_, &rect, sizeof rect, nullptr)) return 0;
+        return reinterpret_cast<LPARAM>(remote_);
+    }
 
     // The exit code, or nothing if the program is still running after the wait.
     std::optional<DWORD> ExitCode(DWORD waitMilliseconds = 30000) const {
@@ -106,8 +119,16 @@ public:
     }
 
 private:
+    GUITHREADINFO GuiThread() const {
+        GUITHREADINFO gui{};
+        gui.cbSize = sizeof gui;
+        GetGUIThreadInfo(info_.dwThreadId, &gui);
+        return gui;
+    }
+
     PROCESS_INFORMATION info_{};
     HWND window_ = nullptr;
+    void* remote_ = nullptr;  // in the program's memory
     std::chrono::steady_clock::duration startToWindow_{};
 };
 

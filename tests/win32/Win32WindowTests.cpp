@@ -170,6 +170,22 @@ TEST_F(CalcPIWindowTest, BreaksAndPairsAtEveryOffsetLieInTheMemoAsInOnePiece) {
     }
 }
 
+// A new font lays the memo's text out again: with the 9999 places in it, it ends up as the same
+// text set in one piece in that font leaves an edit. (A new size goes the same way; the program
+// tests change both, at another density.)
+TEST_F(CalcPIWindowTest, TheMemoInANewFontLiesAsTheTextSetInOnePieceWould) {
+    auto& memo = *form_->PiOutMemo;
+    Enter(u"9999");
+    Calculate();
+    forms::TFont font = memo.Font();
+    font.Height = font.Height * 3 / 2;
+    memo.SetFont(font);
+    driver::ProcessEvents();
+    const MemoState shown = StateOf(HandleOf(memo));
+    ASSERT_EQ(rtl::String(shown.text.begin(), shown.text.end()), MemoWithPi(9999));
+    ExpectSameState(shown, StateSetInOnePiece(HandleOf(memo), shown.text));
+}
+
 // The font the system realises for each control has the designed height without its internal
 // leading; for Tahoma it is Tahoma itself, and the Song face has a glyph for every character
 // of the caption. (Tahoma has none for the full-width brackets: font linking draws those.)

@@ -104,8 +104,9 @@ TEST_F(CalcPIWindowTest, NoCharacterPastMaxLengthCanBeTypedOrPasted) {
 }
 
 // The input holds one line of whole characters, whatever is pasted, typed or committed by an
-// input method: a paste is taken up to its first line break or NUL, a character that does not fit
-// whole is dropped whole, and control and invisible format characters are dropped before the
+// input method: a paste is taken up to its first line break (CR, LF, the line or paragraph
+// separator) or NUL, a typed line or paragraph separator is dropped, a character that does not
+// fit whole is dropped whole, and control and invisible format characters are dropped before the
 // room is counted, so that none of them costs a digit.
 TEST_F(CalcPIWindowTest, TheInputTakesOneLineOfWholeCharacters) {
     const auto& edit = *form_->NEdit;
@@ -119,6 +120,8 @@ TEST_F(CalcPIWindowTest, TheInputTakesOneLineOfWholeCharacters) {
         {Way::Pasted, u"12\n", u"12"},  // a copied line
         {Way::Pasted, u"7\r\n", u"7"},
         {Way::Pasted, u"12\n34", u"12"},
+        {Way::Pasted, u"12\u2028" u"34", u"12"},  // line and paragraph separators end a line too
+        {Way::Pasted, u"7\u2029" u"8", u"7"},
         {Way::Pasted, String(u"12\0" u"34", 5), u"12"},
         {Way::Pasted, u"1\t2", u"12"},
         {Way::Pasted, u"123\U0001F600", u"123"},
@@ -138,6 +141,9 @@ TEST_F(CalcPIWindowTest, TheInputTakesOneLineOfWholeCharacters) {
         {Way::Committed, u"\u0080" u"12\u009F", u"12"},
         {Way::Typed, u"\u200B9999", u"9999"},
         {Way::Typed, u"1\u200E" u"2\uFEFF", u"12"},
+        {Way::Typed, u"12\u2028" u"34", u"1234"},
+        {Way::Typed, u"\u2029" u"9999", u"9999"},
+        {Way::Committed, u"1\u2028" u"2\u2029", u"12"},
         {Way::Committed, u"\u200B9999", u"9999"},
         {Way::Committed, u"99\u2060" u"99", u"9999"},
         {Way::Committed, u"12345", u"1234"},
@@ -209,6 +215,7 @@ TEST_F(CalcPIWindowTest, ARefusedOrFilteredEditKeepsTheUndoHistory) {
         {"a fifth digit typed into four", [&] { driver::Type(edit, u"345"); }, u"1234"},
         {"a C1 control typed", [&] { driver::Type(edit, u"34\u0085"); }, u"1234"},
         {"a format character typed", [&] { driver::Type(edit, u"34\u200B"); }, u"1234"},
+        {"a line separator typed", [&] { driver::Type(edit, u"3\u2028"); }, u"123"},
         {"a pasted digit", [&] { paste(u"3"); }, u"123"},
         {"a paste of a tab and a digit", [&] { paste(u"\t3"); }, u"123"},
         {"a paste with a C1 control", [&] { paste(u"\u00853"); }, u"123"},
