@@ -36,7 +36,19 @@ public:
         return found;
     }
 
+    // While a description sets its properties one by one, a component may put off what depends
+    // on several of them (a label's size, from its caption, font and place) until all are set:
+    // ending the load runs Loaded(), once.
+    bool Loading() const { return loading_; }
+    void BeginLoad() { loading_ = true; }
+    void EndLoad() {
+        loading_ = false;
+        Loaded();
+    }
+
 protected:
+    virtual void Loaded() {}
+
     // Destroys the owned components, the newest first.
     void DestroyComponents();
     // Lets go of the owned components without destroying them: for a process that is ending
@@ -47,6 +59,7 @@ private:
     TComponent* owner_;
     String name_;
     std::vector<TComponent*> components_;
+    bool loading_ = false;
 };
 
 }  // namespace forms

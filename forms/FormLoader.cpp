@@ -75,7 +75,13 @@ void AddDescribedControl(TControlParent& form, const FormObject& object, const T
     const TClassInfo& info = ControlClass(object);
     TControl* control = info.make(form);  // owned, and in the end destroyed, by the form
     control->SetName(name);
+    control->BeginLoad();
     SetProperties(*control, info, object, context);
+}
+
+// Ends the load of every control of the form, once all their properties are set.
+void EndLoad(TControlParent& form) {
+    for (int i = 0; i < form.ComponentCount(); ++i) form.Components(i)->EndLoad();
 }
 
 }  // namespace
@@ -90,11 +96,13 @@ void LoadForm(TControlParent& form, const TClassInfo& formClass, int pixelsPerIn
     SetProperties(form, formClass, description, load.Context());
     for (const auto& child : description.children) AddDescribedControl(form, child, load.Context());
     load.BindReferences(form);
+    EndLoad(form);
 }
 
 void RescaleForm(TControlParent& form, const TClassInfo& formClass, int pixelsPerInch, const FormObject& description) {
     const TEventHandlers noHandlers;
     const LoadContext load(pixelsPerInch, description, noHandlers);
+    for (int i = 0; i < form.ComponentCount(); ++i) form.Components(i)->BeginLoad();
     SetProperties(form, formClass, description, load.Context(), true);
     for (const auto& child : description.children) {
         auto* control = form.FindComponent<TControl>(FromUtf8(child.name));
@@ -105,6 +113,7 @@ void RescaleForm(TControlParent& form, const TClassInfo& formClass, int pixelsPe
         }
         SetProperties(*control, ControlClass(child), child, load.Context(), true);
     }
+    EndLoad(form);
 }
 
 }  // namespace forms

@@ -52,8 +52,10 @@ void TLabel::SetFont(const TFont& font) {
     AdjustSize();
 }
 
+void TLabel::Loaded() { AdjustSize(); }
+
 void TLabel::AdjustSize() {
-    if (!autoSize_) return;
+    if (!autoSize_ || Loading()) return;
     const backend::Bounds extent = BackendControlAs<backend::Label>().TextExtent();
     TControl::SetBounds(Left(), Top(), extent.width, extent.height);
 }

@@ -28,6 +28,9 @@ public:
     // in the definition (Label.cpp).
     static const TClassInfo& ClassInfo();
 
+protected:
+    void Loaded() override;
+
 private:
     void AdjustSize();
 

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSemaphore>
@@ -38,10 +40,20 @@ std::string ExecutableName() {
     return error ? std::string("program") : self.filename().string();
 }
 
-// The program's icon as the resources carry it: one PNG per size under :/icons/MAINICON.
+// The program's icon as the resources carry it: under :/icons/MAINICON, one SIZE.rgba a size,
+// its pixels as they are (red, green, blue, alpha, rows top down), so that no image format is
+// decoded, and no image plugin loaded, to show it.
 QIcon MainIcon() {
     QIcon icon;
-    for (QDirIterator images(":/icons/MAINICON", {"*.png"}, QDir::Files); images.hasNext();) icon.addFile(images.next());
+    for (QDirIterator images(":/icons/MAINICON", {"*.rgba"}, QDir::Files); images.hasNext();) {
+        QFile file(images.next());
+        const int size = QFileInfo(file).baseName().toInt();
+        if (size <= 0 || !file.open(QIODevice::ReadOnly)) continue;
+        const QByteArray pixels = file.readAll();
+        if (pixels.size() != qsizetype(size) * size * 4) continue;
+        const QImage image(reinterpret_cast<const uchar*>(pixels.constData()), size, size, size * 4, QImage::Format_RGBA8888);
+        icon.addPixmap(QPixmap::fromImage(image.copy()));
+    }
     return icon;
 }
 

@@ -1,5 +1,8 @@
 // Writes the full-colour images of the program's icon (res/icon/DrawMainIcon.cpp draws it as an
-// .ico) as PNG files, one per size: SIZE.png, for the desktop's icon theme and the window icon.
+// .ico) as PNG files, one per size: SIZE.png, for the desktop's icon theme; and the same pixels
+// as they are, SIZE.rgba (rows top down, 4 bytes a pixel in the order red, green, blue, alpha,
+// not premultiplied), for the window icon, which the program then takes without decoding an
+// image format.
 //
 //   IconPngs INPUT.ico OUTPUT_FOLDER
 #include <QFile>
@@ -23,6 +26,17 @@ QList<int> BitCounts(const QByteArray& icon) {
     return counts;
 }
 
+bool WriteRgba(const QImage& image, const QString& output) {
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    QFile file(output);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    for (int y = 0; y < rgba.height(); ++y) {
+        const auto* row = reinterpret_cast<const char*>(rgba.constScanLine(y));
+        if (file.write(row, qint64(rgba.width()) * 4) != qint64(rgba.width()) * 4) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -41,8 +55,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < bitCounts.size(); ++i) {
         if (bitCounts[i] != 32 || !reader.jumpToImage(i)) continue;
         const QImage image = reader.read();
-        const QString output = QString::fromLocal8Bit(argv[2]) + "/" + QString::number(image.width()) + ".png";
-        if (image.isNull() || !image.save(output, "PNG")) {
+        const QString output = QString::fromLocal8Bit(argv[2]) + "/" + QString::number(image.width());
+        if (image.isNull() || !image.save(output + ".png", "PNG") || !WriteRgba(image, output + ".rgba")) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(output));
             return 1;
         }

@@ -72,5 +72,7 @@ int main(int argc, char** argv) {
         toPainted.push_back(painted);
     }
     std::printf("median of %d: click to result %.3f s (painted %.3f s)\n", runs, Median(toHandled), Median(toPainted));
+    std::printf("click to painted: least %.4f s, most %.4f s\n", *std::min_element(toPainted.begin(), toPainted.end()),
+                *std::max_element(toPainted.begin(), toPainted.end()));
     return 0;
 }
