@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 
 namespace forms {
@@ -10,43 +11,66 @@ namespace forms {
 // Known to the loader by its name in a description.
 [[maybe_unused]] static const bool registered = RegisterControlClass(&TMemo::ClassInfo);
 
+// The lines as the memo shows them. While the memo is read-only it changes only through its
+// lines, so from their Clear on they keep a copy of what they wrote, and answer from it, and add
+// a line without reading the memo's text back; the text of a memo the user may edit is read
+// from the control each time.
 class TMemo::MemoLines final : public rtl::TStrings {
 public:
     explicit MemoLines(backend::Memo& memo) : memo_(memo), break_(memo.LineBreak()) {}
 
-    void Clear() override { memo_.SetText(u""); }
+    // The copy is kept only from a Clear made while the memo is read-only.
+    void ReadOnlyChanged(bool readOnly) {
+        if (!readOnly) kept_ = false;
+        readOnly_ = readOnly;
+    }
+
+    void Clear() override {
+        memo_.SetText(u"");
+        lines_.clear();
+        kept_ = readOnly_;
+    }
 
     void Add(const String& line) override {
-        const String text = memo_.Text();
-        String added = !text.empty() && !text.ends_with(break_) ? break_ : String();
+        const bool endsInBreak = kept_ || EndsInBreak(memo_.Text());
+        String added = endsInBreak ? String() : break_;
         added += line;
         added += break_;
         memo_.Append(added);
+        if (kept_) lines_.push_back(line);
     }
 
-    int Count() const override {
-        const String text = memo_.Text();
-        int count = 0;
-        for (size_t at = 0; (at = text.find(break_, at)) != String::npos; at += break_.size()) ++count;
-        if (!text.empty() && !text.ends_with(break_)) ++count;  // a last line without its break
-        return count;
-    }
+    int Count() const override { return static_cast<int>(kept_ ? lines_.size() : Parsed().size()); }
 
     String Get(int index) const override {
-        const String text = memo_.Text();
-        size_t start = 0;
-        for (int line = 0; start < text.size(); ++line) {
-            size_t stop = text.find(break_, start);
-            if (stop == String::npos) stop = text.size();
-            if (line == index) return text.substr(start, stop - start);
-            start = stop + break_.size();
-        }
-        throw std::out_of_range("the memo has no line " + std::to_string(index));
+        const std::vector<String> parsed = kept_ ? std::vector<String>() : Parsed();
+        const std::vector<String>& lines = kept_ ? lines_ : parsed;
+        if (index < 0 || static_cast<size_t>(index) >= lines.size())
+            throw std::out_of_range("the memo has no line " + std::to_string(index));
+        return lines[static_cast<size_t>(index)];
     }
 
 private:
+    bool EndsInBreak(const String& text) const { return text.empty() || text.ends_with(break_); }
+
+    // Each line of the memo's text, a last line without its break included.
+    std::vector<String> Parsed() const {
+        const String text = memo_.Text();
+        std::vector<String> lines;
+        for (size_t start = 0; start < text.size();) {
+            size_t stop = text.find(break_, start);
+            if (stop == String::npos) stop = text.size();
+            lines.push_back(text.substr(start, stop - start));
+            start = stop + break_.size();
+        }
+        return lines;
+    }
+
     backend::Memo& memo_;
     const String break_;
+    bool readOnly_ = false;
+    bool kept_ = false;  // lines_ is the memo's text, line by line
+    std::vector<String> lines_;
 };
 
 TMemo::TMemo(TControlParent& parent)
@@ -56,6 +80,8 @@ TMemo::TMemo(TControlParent& parent)
 }
 
 TMemo::~TMemo() = default;
+
+rtl::TStrings& TMemo::Lines() { return *lines_; }
 
 const TClassInfo& TMemo::ClassInfo() {
     static const TClassInfo info{
@@ -77,6 +103,7 @@ const TClassInfo& TMemo::ClassInfo() {
 void TMemo::SetReadOnly(bool readOnly) {
     readOnly_ = readOnly;
     BackendControlAs<backend::Memo>().SetReadOnly(readOnly);
+    lines_->ReadOnlyChanged(readOnly);
 }
 
 void TMemo::SetScrollBars(TScrollStyle scrollBars) {

@@ -12,8 +12,8 @@ public:
     explicit TMemo(TControlParent& parent);
     ~TMemo() override;
 
-    // The memo's lines, read from and written to the control itself.
-    rtl::TStrings& Lines() { return *lines_; }
+    // The memo's lines, written to the control itself.
+    rtl::TStrings& Lines();
 
     // A read-only memo can be scrolled, and its text selected and copied, but not changed.
     bool ReadOnly() const { return readOnly_; }
@@ -29,7 +29,7 @@ public:
 private:
     class MemoLines;
 
-    std::unique_ptr<rtl::TStrings> lines_;
+    std::unique_ptr<MemoLines> lines_;
     bool readOnly_ = false;
     TScrollStyle scrollBars_ = TScrollStyle::ssNone;
 };

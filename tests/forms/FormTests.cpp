@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "forms/Application.h"
@@ -368,6 +369,34 @@ TEST_F(FormTest, ALabelSizesItselfToItsCaptionInItsFont) {
     label->SetBounds(7, 8, 1, 1);
     label->SetCaption(u"a much longer caption");
     EXPECT_EQ((std::array{label->Width(), label->Height()}), (std::array{1, 1}));
+}
+
+// The lines are what the memo shows: what they wrote, and also what the user typed into it while
+// it was editable, whether or not it is read-only again since.
+TEST_F(FormTest, AMemosLinesAreItsTextAfterTheUserEditsIt) {
+    auto form = Make("object F: TTestForm\n  object M: TMemo\n    ReadOnly = true\n  end\nend\n");
+    auto* memo = form->FindComponent<forms::TMemo>(u"M");
+    auto& native = NativeOf<headless::Memo>(*memo);
+    const auto lines = [&] {
+        std::vector<forms::String> all;
+        for (int i = 0; i < memo->Lines().Count(); ++i) all.push_back(memo->Lines().Get(i));
+        return all;
+    };
+    memo->Lines().Clear();
+    memo->Lines().Add(u"  ");
+    memo->Lines().Add(u"3.14");
+    EXPECT_EQ(native.text, u"  \n3.14\n");
+    EXPECT_EQ(lines(), (std::vector<forms::String>{u"  ", u"3.14"}));
+    EXPECT_THROW(memo->Lines().Get(2), std::out_of_range);
+
+    memo->SetReadOnly(false);
+    native.text = u"  \n3.1415";  // typed by the user: the last line without its break
+    EXPECT_EQ(lines(), (std::vector<forms::String>{u"  ", u"3.1415"}));
+    memo->SetReadOnly(true);
+    EXPECT_EQ(lines(), (std::vector<forms::String>{u"  ", u"3.1415"}));
+    memo->Lines().Add(u"9");
+    EXPECT_EQ(native.text, u"  \n3.1415\n9\n");
+    EXPECT_EQ(lines(), (std::vector<forms::String>{u"  ", u"3.1415", u"9"}));
 }
 
 constexpr char kFailingForm[] = R"(object F: TTestForm
