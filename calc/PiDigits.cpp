@@ -1,5 +1,8 @@
 #include "calc/PiDigits.h"
 
+#include <memory>
+#include <new>
+
 #include "rtl/Format.h"
 
 namespace calc {
@@ -22,36 +25,53 @@ namespace {
 // separates it from q + 1. Truncation therefore gives q.
 double BiasedReciprocal(int32_t m) { return 1.0 / m * (1.0 + 0x1p-40); }
 
-// The spigot's four tables, each `length` doubles, and the passes' results. In the product they
-// share one block: one allocation, which the allocator can hand back next time without the
-// system having to supply fresh pages. Under AddressSanitizer each gets a block of its own, so
-// that a step past one table's padding is reported instead of landing in the next table.
+// The spigot's tables (see spigot::Tables) and the passes' results. In the product they share
+// one block: one allocation, which the allocator can hand back next time without the system
+// having to supply fresh pages. Under AddressSanitizer each gets a block of its own, so that a
+// step past one table's padding is reported instead of landing in the next table. Each table
+// starts on a cache line, so that none of the kernel's row vectors straddles two lines (a
+// load across lines costs two); every value is written before it is read, so none is cleared.
 class TableBlock {
 public:
-    TableBlock(size_t length, size_t results) : length_(length) {
+    enum Table { kR, kInv, kRows, kResults, kTables };
+
+    explicit TableBlock(const size_t (&lengths)[kTables]) {
+        size_t total = 0;
+        for (size_t i = 0; i < kTables; ++i) {
+            offsets_[i] = total;
+            total += (lengths[i] + kLineDoubles - 1) / kLineDoubles * kLineDoubles;
 #ifdef CALCPI_ADDRESS_SANITIZER
-        for (auto& table : apart_) table.resize(length);
-        apart_[kTables].resize(results);
-#else
-        shared_.resize(kTables * length + results);
+            apart_[i] = Allocate(lengths[i]);
+#endif
+        }
+#ifndef CALCPI_ADDRESS_SANITIZER
+        shared_ = Allocate(total);
 #endif
     }
-    double* Table(size_t i) {
+    double* operator[](Table i) {
 #ifdef CALCPI_ADDRESS_SANITIZER
-        return apart_[i].data();
+        return apart_[i].get();
 #else
-        return shared_.data() + i * length_;
+        return shared_.get() + offsets_[i];
 #endif
     }
-    double* Results() { return Table(kTables); }
 
 private:
-    static constexpr size_t kTables = 4;
-    [[maybe_unused]] size_t length_;  // apart, each table knows its own
+    static constexpr size_t kLine = 64;
+    static constexpr size_t kLineDoubles = kLine / sizeof(double);
+    struct Free {
+        void operator()(double* p) const { ::operator delete(p, std::align_val_t{kLine}); }
+    };
+    using Block = std::unique_ptr<double[], Free>;
+    static Block Allocate(size_t length) {
+        return Block(static_cast<double*>(::operator new(length * sizeof(double), std::align_val_t{kLine})));
+    }
+
+    [[maybe_unused]] size_t offsets_[kTables];  // apart, each table knows its own
 #ifdef CALCPI_ADDRESS_SANITIZER
-    std::vector<double> apart_[kTables + 1];
+    Block apart_[kTables];
 #else
-    std::vector<double> shared_;
+    Block shared_;
 #endif
 };
 
@@ -91,23 +111,20 @@ private:
 std::vector<int32_t> PiDigitGroups(int32_t count, spigot::Path path) {
     const int32_t passes = count / 4 + 2;
     const int32_t top = 14 * passes;
-    // Each table reaches kTablePadding places beyond both ends (see spigot::Tables).
+    // Each flat table reaches kTablePadding places beyond both ends (see spigot::Tables).
     const int32_t pad = spigot::kTablePadding;
-    TableBlock block(static_cast<size_t>(pad + 1 + top + pad), static_cast<size_t>(passes));
-    double* const r = block.Table(0) + pad;
-    double* const inv = block.Table(1) + pad;
-    double* const divisor = block.Table(2) + pad;
-    double* const place = block.Table(3) + pad;
-    double* const finalD = block.Results();
+    const auto flat = static_cast<size_t>(pad + 1 + top + pad);
+    const auto rows = static_cast<size_t>(spigot::RowsLength(spigot::BandOf(path), top));
+    TableBlock block({flat, flat, rows, static_cast<size_t>(passes)});
+    double* const r = block[TableBlock::kR] + pad;
+    double* const inv = block[TableBlock::kInv] + pad;
+    double* const finalD = block[TableBlock::kResults];
     for (int32_t k = -pad; k <= top + pad; ++k) {
-        const bool term = k >= 1 && k <= top;
-        r[k] = 2000.0;
-        inv[k] = term ? BiasedReciprocal(2 * k - 1) : 0.0;
-        divisor[k] = term ? 2 * k - 1 : 1.0;
-        place[k] = k;
+        r[k] = 2000.0 * 10000.0;
+        inv[k] = k >= 1 && k <= top ? BiasedReciprocal(2 * k - 1) : 0.0;
     }
 
-    spigot::RunPasses({r, inv, divisor, place, top, passes, finalD}, path);
+    spigot::RunPasses({r, inv, block[TableBlock::kRows], top, passes, finalD}, path);
 
     std::vector<int32_t> groups;
     groups.reserve(static_cast<size_t>(passes));

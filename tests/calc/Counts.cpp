@@ -35,11 +35,14 @@ std::vector<int> TellingCounts() {
         const int P = band.Passes();
         for (const int passes : {P - 1, P, P + 1, 2 * P - 1, 2 * P, 2 * P + 1}) AddAroundPasses(counts, passes);
         AddAroundPasses(counts, mostPasses / P * P);  // the last full band of the largest counts
-        // Vector u of the first band joins when lane 0 has come down 15 u W places from the
-        // top, 14 places a pass: whether it joins before lane 0 reaches place 1 turns on the
-        // number of passes near 15 u W / 14.
-        for (int u = 1; u <= band.vectors; ++u) {
-            const int passes = (15 * u * band.width + 13) / 14;
+        // Lane i of the first band starts once pass 0 has come down (14 + G) i places from its
+        // top, 14 places a pass (G = kPassGap, see SpigotKernel.h); vector u is whole once its
+        // last lane, pass u + U (W - 1), has started, and the band runs unmasked steps once
+        // vector U - 1 is. Whether that comes before pass 0 reaches place 1 turns on the number
+        // of passes near (14 + G) i / 14.
+        for (int u = 0; u < band.vectors; ++u) {
+            const int lane = u + band.vectors * (band.width - 1);
+            const int passes = ((14 + calc::spigot::kPassGap) * lane + 13) / 14;
             AddAroundPasses(counts, passes);
             AddAroundPasses(counts, passes + 1);
         }

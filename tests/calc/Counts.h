@@ -16,7 +16,7 @@ namespace counts {
 // - for every path's band of P passes: where the number of passes reaches P - 1, P, P + 1,
 //   2P - 1, 2P, 2P + 1 (so that a band is one short of full, exactly full, or spills one pass
 //   into a short band), where it reaches the largest multiple of P the counts reach, and where
-//   each further vector of the first band joins it; each with the counts one below and one
+//   each vector of the first band has all its lanes started; each with the counts one below and one
 //   above, since a count runs count / 4 + 2 passes and a new pass starts at every multiple of 4.
 std::vector<int> TellingCounts();
 
