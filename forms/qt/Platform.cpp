@@ -215,6 +215,7 @@ public:
         // The forms scale themselves, once, from their design density to the screen's. Qt scales
         // by whole ratios only: a fractional one (1.25 at 120 dpi) would round every length twice.
         QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
+        TakeWholeScreenFactors();
         PaintOnlyOnThreadsAlreadyRunning();
         const QtMessageHandler previous = qInstallMessageHandler(StartupMessages);
         application_ = new QApplication(argc, argv);

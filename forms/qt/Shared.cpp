@@ -4,6 +4,8 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QScreen>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -50,6 +52,53 @@ void InstallFaces() {
         const QString name = ToQString(face.name);
         if (name != family) QFont::insertSubstitution(name, family);
     }
+}
+
+namespace {
+
+// QT_SCREEN_SCALE_FACTORS as the desktop set it, before TakeWholeScreenFactors.
+QString& DesktopScreenFactors() {
+    static QString factors;
+    return factors;
+}
+
+// Each entry of the variable: "NAME=FACTOR" for the screen of that name, or "FACTOR" for the
+// screen at its place, separated by semicolons.
+struct ScreenFactor {
+    QString name;  // empty for one given by place
+    double factor = 0;
+};
+QList<ScreenFactor> ParsedScreenFactors(const QString& variable) {
+    QList<ScreenFactor> parsed;
+    for (const QString& entry : variable.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype equals = entry.indexOf(QLatin1Char('='));
+        bool ok = false;
+        const double factor = (equals < 0 ? entry : entry.mid(equals + 1)).toDouble(&ok);
+        parsed.append({equals < 0 ? QString() : entry.left(equals), ok && factor > 0 ? factor : 0});
+    }
+    return parsed;
+}
+
+}  // namespace
+
+void TakeWholeScreenFactors() {
+    const QString variable = qEnvironmentVariable("QT_SCREEN_SCALE_FACTORS");
+    DesktopScreenFactors() = variable;
+    if (variable.isEmpty()) return;
+    QStringList whole;
+    for (const ScreenFactor& entry : ParsedScreenFactors(variable)) {
+        const QString factor = QString::number(entry.factor > 0 ? std::max(1.0, std::floor(entry.factor)) : 1.0);
+        whole << (entry.name.isEmpty() ? factor : entry.name + QLatin1Char('=') + factor);
+    }
+    qputenv("QT_SCREEN_SCALE_FACTORS", whole.join(QLatin1Char(';')).toUtf8());
+}
+
+double DesktopScreenFactor(const QScreen& screen) {
+    const QList<ScreenFactor> entries = ParsedScreenFactors(DesktopScreenFactors());
+    const qsizetype place = QGuiApplication::screens().indexOf(&screen);
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        if (entries[i].name.isEmpty() ? i == place : entries[i].name == screen.name()) return entries[i].factor;
+    return 0;
 }
 
 QFont MakeFont(const TFont& font) {

@@ -22,6 +22,7 @@
 #include "forms/backend/Backend.h"
 
 class QFont;
+class QScreen;
 
 namespace forms::qt {
 
@@ -45,6 +46,14 @@ void InstallFaces();
 // (see InstallFaces), a negative height taken as the pixel height of the characters without
 // internal leading (the em), a positive one as the height of the character cell.
 QFont MakeFont(const TFont& font);
+
+// A desktop's scale for each screen in QT_SCREEN_SCALE_FACTORS (KDE Plasma sets it, with an
+// Xft.dpi of the same scale): Qt is left the whole part of each, the form scales the rest itself,
+// as it does for a density. Called once, before the application is made.
+void TakeWholeScreenFactors();
+// The scale the desktop gave the screen in QT_SCREEN_SCALE_FACTORS, by its name or its place
+// among the screens, as Qt reads the variable; 0 when it gave none.
+double DesktopScreenFactor(const QScreen& screen);
 
 // A control's widget, a child of its form's window, with the palette roles it paints its
 // background and its text with.

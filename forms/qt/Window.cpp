@@ -30,6 +30,9 @@ namespace {
 // places them and draws their frames.
 bool OnX11() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
 
+// The logical dots per inch of a screen at a scale of 1.
+constexpr int kReferencePixelsPerInch = 96;
+
 // The states in which the window has the state's size, not its own.
 constexpr Qt::WindowStates kSized = Qt::WindowMaximized | Qt::WindowFullScreen;
 
@@ -310,11 +313,21 @@ void Window::SetColor(TColor color) {
     setPalette(colours);
 }
 
-// The screen's logical dots per inch, rounded: what the form scales to. Qt turns them into
-// device pixels by a whole ratio (see the platform's Initialize).
+// The density the form scales itself to, in Qt's logical pixels, which Qt turns into device
+// pixels by a whole ratio: the ratio Qt takes from the screen's dots per inch (Xft.dpi, XSETTINGS),
+// the rest in its logical dots per inch (see the platform's Initialize): 144 dpi is a ratio of 1
+// and 144 logical dpi, 192 a ratio of 2 and 96. Where the desktop also gave the screen a scale
+// in QT_SCREEN_SCALE_FACTORS, Qt took its whole part, and the rest comes here, once: at 150 %,
+// with KDE Plasma's Xft.dpi of 144 beside it, a ratio of 1 and 144, as at 144 dpi alone. A dpi
+// above the scale (a larger font density) still counts.
 int Window::PixelsPerInch() const {
     const QScreen* shownOn = screen();
-    return shownOn ? static_cast<int>(std::lround(shownOn->logicalDotsPerInch())) : 96;
+    if (!shownOn) return kReferencePixelsPerInch;
+    const double logical = shownOn->logicalDotsPerInch();
+    const double factor = DesktopScreenFactor(*shownOn);
+    if (factor <= 0) return static_cast<int>(std::lround(logical));
+    const double rest = factor / std::max(1.0, std::floor(factor));
+    return static_cast<int>(std::lround(std::max(logical, kReferencePixelsPerInch * rest)));
 }
 
 QRect Window::Centred(const QSize& size) const {

@@ -64,7 +64,7 @@ bool Shell(const std::string& command) { return std::system(command.c_str()) == 
 class RunningProgram {
 public:
     // At the design's density, or at another one (Qt's scaling then takes whole ratios of 96 and
-    // the form the rest).
+    // the form the rest), or with a negative one at the screen's own (its Xft.dpi).
     // Its standard streams as the test sets them up (`actions`), or the test's own; its signals
     // at their defaults, whatever the test's are.
     explicit RunningProgram(const std::vector<std::string>& arguments = {}, int pixelsPerInch = 0,
@@ -74,7 +74,10 @@ public:
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        setenv("QT_FONT_DPI", std::to_string(pixelsPerInch ? pixelsPerInch : Designed().PixelsPerInch()).c_str(), 1);
+        if (pixelsPerInch < 0)
+            unsetenv("QT_FONT_DPI");
+        else
+            setenv("QT_FONT_DPI", std::to_string(pixelsPerInch ? pixelsPerInch : Designed().PixelsPerInch()).c_str(), 1);
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);
         sigset_t defaults;
@@ -628,6 +631,71 @@ TEST(ProgramTest, OnScreenWhateverTheDensity) {
         std::printf("%s at %d dpi\n", where.c_str(), pixelsPerInch);
         EXPECT_EQ(wrong, "") << where;
         EXPECT_TRUE(Shell("wmctrl -i -c " + program.WindowId()));
+        EXPECT_EQ(program.ExitCode(), std::optional<int>(0));
+    }
+}
+
+// The window's client area as the X server has it, in a window dump.
+void Dump(const RunningProgram& program, const std::string& path) {
+    EXPECT_TRUE(Shell("xwd -silent -id " + program.WindowId() + " > " + path));
+}
+
+// The screen's Xft.dpi in its X resources, as a desktop sets it, while the value lives; the
+// resources as they were afterwards.
+class XftDpi {
+public:
+    explicit XftDpi(int pixelsPerInch) : saved_(Output("xrdb -query")) {
+        Shell("echo 'Xft.dpi: " + std::to_string(pixelsPerInch) + "' | xrdb -merge -nocpp");
+    }
+    ~XftDpi() { Shell(saved_.empty() ? "xrdb -remove" : "printf '%s\\n' '" + saved_ + "' | xrdb -load -nocpp"); }
+    XftDpi(const XftDpi&) = delete;
+    XftDpi& operator=(const XftDpi&) = delete;
+
+private:
+    std::string saved_;
+};
+
+// KDE Plasma's global scales on X11, as Plasma exports them: an Xft.dpi of the scale and the
+// same scale for the screen in QT_SCREEN_SCALE_FACTORS. The window is the one a start at that
+// density alone gives, scaled once: its size, its picture, and its exit button where it is drawn.
+TEST(ProgramTest, KdePlasmasX11ScalesScaleTheWindowOnce) {
+    const std::string output = Output("xrandr | awk '/ connected/ {printf \"%s\", $1; exit}'");
+    ASSERT_FALSE(output.empty()) << "no RandR output named";
+    const std::string dumps = testing::TempDir();
+    const struct {
+        int pixelsPerInch;
+        const char* scale;
+    } scales[] = {{120, "1.25"}, {144, "1.5"}, {168, "1.75"}, {192, "2"}};
+    for (const auto& scale : scales) {
+        SCOPED_TRACE(std::string(scale.scale) + " with " + std::to_string(scale.pixelsPerInch) + " dpi");
+        const XftDpi dpi(scale.pixelsPerInch);
+        std::vector<long> fresh;
+        {
+            RunningProgram program({}, -1);
+            ASSERT_NE(program.Window(), 0u);
+            Settle(program);
+            fresh = ClientGeometry(program);
+            Dump(program, dumps + "/fresh.xwd");
+            EXPECT_TRUE(Shell("wmctrl -i -c " + program.WindowId()));
+            EXPECT_EQ(program.ExitCode(), std::optional<int>(0));
+        }
+        const std::string factors = output + "=" + scale.scale + ";";
+        const Environment plasma{{"QT_SCREEN_SCALE_FACTORS", factors.c_str()}, {"QT_AUTO_SCREEN_SCALE_FACTOR", "0"}};
+        RunningProgram program({}, -1);
+        ASSERT_NE(program.Window(), 0u);
+        Settle(program);
+        const auto scaled = ClientGeometry(program);
+        ASSERT_EQ(scaled.size(), 4u);
+        ASSERT_EQ(fresh.size(), 4u);
+        EXPECT_EQ((std::vector<long>{scaled[2], scaled[3]}), (std::vector<long>{fresh[2], fresh[3]}));
+        Dump(program, dumps + "/scaled.xwd");
+        // The caret may blink between the two dumps: a few pixels, not a picture at another scale.
+        const std::string differing = Output("python3 " CALCPI_XWD_DIFFERENCE " " + dumps + "/fresh.xwd " + dumps + "/scaled.xwd");
+        EXPECT_LE(std::atol(differing.c_str()), 100) << differing << " pixels differ";
+        const auto& exit = Designed().Control(kExit);
+        EXPECT_TRUE(program.ClickAt(
+            Designed().Scaled(design::Integer(exit, "Left") + design::Integer(exit, "Width") / 2, scale.pixelsPerInch),
+            Designed().Scaled(design::Integer(exit, "Top") + design::Integer(exit, "Height") / 2, scale.pixelsPerInch)));
         EXPECT_EQ(program.ExitCode(), std::optional<int>(0));
     }
 }
