@@ -31,8 +31,10 @@ native_tests=(xdotool wmctrl x11-utils desktop-file-utils dbus at-spi2-core pyth
 
 # The window managers and compositors of the common desktops, for scripts/check/desktops.sh:
 # KDE's (on X11 and on Wayland, with its usual window decoration, whose title bar is the frame
-# the program centres), Xfce's, openbox, metacity, GNOME's mutter and sway, with XWayland.
-desktops=(kwin-x11 kwin-wayland kwin-style-breeze xfwm4 openbox metacity mutter sway xwayland)
+# the program centres), Xfce's, openbox, metacity, GNOME's mutter and sway, with XWayland; and
+# KDE's kscreen-doctor, with the Qt 5 Wayland platform it runs on, to change an output's scale as
+# KDE's display settings do.
+desktops=(kwin-x11 kwin-wayland kwin-style-breeze xfwm4 openbox metacity mutter sway xwayland libkf5screen-bin qtwayland5)
 
 case "${1:-all}" in
   run)

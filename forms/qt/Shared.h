@@ -100,6 +100,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
@@ -133,6 +134,7 @@ private:
     // The screens have changed (one smaller, one gone): after a moment, the frame is brought back
     // onto them.
     void ScreensChanged();
+    void FollowOutputScale();
     void KeepOnScreen();
     void ReclaimSize();
     // Wayland: asks out of the maximised state the compositor has granted, and again while it

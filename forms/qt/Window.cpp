@@ -169,9 +169,26 @@ void Window::PlaceAfterDensity() {
 void Window::ScreensChanged() {
     // Only where a client places its windows (X11): on Wayland the compositor does, and a move
     // asked there would commit the window's size in the middle of a state the compositor sets.
-    if (!OnX11()) return;
+    if (!OnX11()) {
+        QMetaObject::invokeMethod(this, &Window::FollowOutputScale, Qt::QueuedConnection);
+        return;
+    }
     if (screenWait_) killTimer(screenWait_);
     screenWait_ = startTimer(kScreenWait);
+}
+
+// On Wayland, an output's scale changed under the window (the user's display settings): Qt 6.4
+// takes the new scale for its screen but leaves the window's surface at the old one, its
+// buffers drawn at one scale and shown at another (doubled, or blurred), until the window enters
+// another output. A native window made anew takes the output's scale, as at a start: the
+// window is shown again in one, with everything in it as it was.
+void Window::FollowOutputScale() {
+    if (!isVisible() || !windowHandle() || !screen()) return;
+    if (windowHandle()->devicePixelRatio() == screen()->devicePixelRatio()) return;
+    hide();
+    destroy();
+    stateWatched_ = false;  // the new native window is watched as the first was
+    Show(false);
 }
 
 // As on Windows: once the screens have changed under it, the frame is moved back onto them.
@@ -191,6 +208,12 @@ void Window::closeEvent(QCloseEvent* event) {
 bool Window::focusNextPrevChild(bool next) {
     events_.TabPressed(next);
     return true;
+}
+
+bool Window::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && !OnX11())
+        QMetaObject::invokeMethod(this, &Window::FollowOutputScale, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
 }
 
 bool Window::event(QEvent* event) {
@@ -381,6 +404,10 @@ void Window::Show(bool centre) {
     // its fixed size for that frame, and asks to be restored as soon as the state is granted.
     if (!stateWatched_ && windowHandle()) {
         stateWatched_ = true;
+        // A compositor that keeps an output's size when it changes its scale (mutter, whose
+        // monitors are laid out in device pixels) tells the window by configuring it anew: Qt
+        // exposes it again.
+        windowHandle()->installEventFilter(this);
         connect(windowHandle(), &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
             if (!Fixed() || (state != Qt::WindowMaximized && state != Qt::WindowFullScreen)) return;
             if (QGuiApplication::platformName() != QStringLiteral("wayland")) {

@@ -276,6 +276,36 @@ places_check() {
     note "$name: 9999 places $row_places, exit code $code; $(grep -E '^(platform|shown|maximise) ' <<<"$report" | tr '\n' ';')"
 }
 
+# rescale_check NAME SCALE COMMAND...: the program as a Wayland client (the environment in
+# $wayland_env) while COMMAND changes the compositor's output scale to SCALE, then a fresh start at
+# that scale: the window as that start has it (its size, its ratio and the buffer it is painted in,
+# in device pixels), 9999 places computed and exit code 0. The scale is set back to 1 after.
+rescale_check() {
+    local name="$1" scale="$2"
+    shift 2
+    local changing="$work/rescale.out" code
+    x env "${wayland_env[@]}" LD_PRELOAD="$driver" CALCPI_DRIVE_RESCALE=1 CALCPI_DRIVE_PLACES=9999 QT_FONT_DPI="$design_dpi" \
+        timeout 120 "$program" >"$changing" 2>"$work/driver.err" &
+    local pid=$!
+    wait_for 60 grep -q '^buffer' "$changing" || fail "$name: no window before the change"
+    "$@" "$scale"
+    wait "$pid"
+    code=$?
+    [[ $code == 0 ]] || { fail "$name: exit code $code after the scale changed to $scale"; cat "$work/driver.err"; }
+    [[ "$(sed -n 's/^memo //p' "$changing")" == "$pi_9999" ]] || fail "$name: 9999 places wrong after the scale changed"
+    local after
+    after="$(sed -n '/^shown /h; /^buffer /H; ${x; p}' "$changing" | tr '\n' ' ')"
+    places_check "$name-fresh" "${wayland_env[@]}"
+    local fresh
+    fresh="$(grep -E '^(shown|buffer) ' <<<"$driver_report" | tr '\n' ' ')"
+    if [[ "$(awk '/^shown / {r = $4} END {print r}' "$changing")" != "$scale" ]]; then
+        fail "$name: the window did not take the output's new scale $scale: $after"
+    elif [[ "$after" == "$fresh" ]]; then note "$name: scale $scale while running: as a fresh start ($fresh)"; else
+        fail "$name: scale $scale while running gives $after; a fresh start at it $fresh"
+    fi
+    "$@" 1
+}
+
 row() { table+=("$(printf '%-16s %-22s %-8s %-6s %s' "$1" "$row_centred" "$row_places" "$row_exits" "$row_requests")"); }
 
 x11_desktop() {  # x11_desktop NAME COMMAND...: the checks under an X window manager on Xvfb
@@ -360,6 +390,20 @@ EOF
         fail "$name-wayland: after a maximise request $(sed -n 's/^maximise //p' <<<"$driver_report"), not $client_size 0"
     row_centred="the compositor's rule" row_exits="-" row_requests="maximise (title bar): $(sed -n 's/^maximise //p' <<<"$driver_report")"
     row "$name-wayland"
+    # The output's scale changed while the program runs, as the display settings do it (mutter's
+    # in a session of its own: mutter_rescale).
+    wayland_env=(-u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$wayland" QT_QPA_PLATFORM=wayland)
+    if [[ "$name" == sway ]]; then
+        sway_scale() { env SWAYSOCK="$swaysock" swaymsg -q output HEADLESS-1 scale "$1"; }
+        rescale_check "$name-wayland" 2 sway_scale
+    elif [[ "$name" == kwin ]]; then
+        # KDE's own tool, as its display settings use it.
+        kwin_scale() {
+            env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$wayland" QT_QPA_PLATFORM=wayland \
+                timeout 20 kscreen-doctor "output.Virtual-0.scale.$1" >>"$work/kscreen.log" 2>&1
+        }
+        rescale_check "$name-wayland" 2 kwin_scale
+    fi
     # Through XWayland, if the compositor offers it.
     if [[ -n "$x11" ]]; then
         export DISPLAY="$x11"
@@ -377,7 +421,38 @@ EOF
         row "$name-xwayland"
     fi
     as_x=() swaysock=""
+    stop_all
+    [[ "$name" != mutter ]] || mutter_rescale
     note "$name: $((SECONDS - began)) s"
+}
+
+# GNOME's display settings change a monitor's scale through mutter's DisplayConfig, and mutter
+# offers a scale of 2 only on a monitor large enough for it: this runs in a session of its own,
+# on one, after the other mutter checks.
+mutter_scale() {
+    local call=(gdbus call --session --dest org.gnome.Mutter.DisplayConfig --object-path /org/gnome/Mutter/DisplayConfig
+                --method org.gnome.Mutter.DisplayConfig)
+    local state serial mode
+    state="$("${call[@]}.GetCurrentState")"
+    serial="$(sed -n 's/^(uint32 \([0-9]*\),.*/\1/p' <<<"$state")"
+    mode="$(grep -o "('[^']*', [0-9]*, [0-9]*, [0-9.]*, [0-9.]*, \[[^]]*\], {[^}]*'is-current': <true>" <<<"$state" |
+        sed "s/^('\([^']*\)'.*/\1/")"
+    "${call[@]}.ApplyMonitorsConfig" "$serial" 1 "[(0, 0, $1.0, uint32 0, true, [('Meta-0', '$mode', @a{sv} {})])]" \
+        "@a{sv} {}" >/dev/null
+}
+mutter_rescale() {
+    local runtime="$work/mutter-scale-runtime"
+    mkdir -p "$runtime"
+    chmod 700 "$runtime"
+    start_bus || { stop_all; return; }
+    start mutter-scale env XDG_RUNTIME_DIR="$runtime" mutter --headless --wayland --virtual-monitor 2560x1600 -- \
+        sh -c 'printf "%s\n" "$WAYLAND_DISPLAY" >"$XDG_RUNTIME_DIR/session"; exec sleep 1000000'
+    if wait_for 30 test -s "$runtime/session"; then
+        wayland_env=(-u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$(cat "$runtime/session")" QT_QPA_PLATFORM=wayland)
+        rescale_check mutter-wayland 2 mutter_scale
+    else
+        fail "mutter on a 2560x1600 monitor did not start"
+    fi
     stop_all
 }
 

@@ -4,6 +4,7 @@
 //
 //   platform NAME               the platform Qt runs the program on
 //   shown W H RATIO             the client size in Qt's pixels, and device pixels per Qt pixel
+//   buffer W H                  the size in device pixels of the buffer the window is painted in
 //   maximise W H STATE          after a maximise request as the title bar's button sends it
 //   minimise W H                after a minimise request as the title bar's button sends it
 //   memo TEXT                   the memo after typing CALCPI_DRIVE_PLACES and pressing "确定"
@@ -13,7 +14,12 @@
 // With CALCPI_DRIVE_QUICK_RESTORE=1 the maximise request is followed by a restore the moment the
 // compositor grants it, before the window has drawn itself at the maximised size (as when the
 // title bar's button is pressed twice in a row), and "maximise" tells what became of both.
+//
+// With CALCPI_DRIVE_RESCALE=1 it waits instead, after "buffer", for the screen's scale to change
+// (up to 30 s: the compositor's output scale, changed from outside), and prints "shown" and
+// "buffer" once more, for the window as it is after the change; then the memo as above.
 #include <QApplication>
+#include <QBackingStore>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -21,6 +27,7 @@
 #include <QTest>
 
 #include "tests/tools/qt/InProcess.h"
+#include <QScreen>
 #include <QWindow>
 
 #include <cstdio>
@@ -44,6 +51,17 @@ public:
     }
 };
 
+// Types CALCPI_DRIVE_PLACES, presses "确定" and prints the memo.
+void Calculate(QLineEdit* input, QPlainTextEdit* memo, QPushButton* calculate) {
+    input->selectAll();
+    // Put in as a paste would: a compositor without a keyboard gives Qt's input method nothing
+    // to type with.
+    input->insert(QString::fromLocal8Bit(qgetenv("CALCPI_DRIVE_PLACES")));
+    QTest::mouseClick(calculate, Qt::LeftButton);
+    std::printf("memo %s\n", memo->toPlainText().simplified().toUtf8().constData());
+    std::fflush(stdout);
+}
+
 // Lets the compositor answer: events for a while, with round trips to the display meanwhile.
 void Settle(int milliseconds) {
     QElapsedTimer clock;
@@ -55,14 +73,37 @@ void Settle(int milliseconds) {
     }
 }
 
+void SayShown(QWidget* window) {
+    std::printf("shown %d %d %g\n", window->width(), window->height(), window->windowHandle()->devicePixelRatio());
+    const QPaintDevice* buffer = window->backingStore() ? window->backingStore()->paintDevice() : nullptr;
+    std::printf("buffer %d %d\n", buffer ? buffer->width() : 0, buffer ? buffer->height() : 0);
+    std::fflush(stdout);
+}
+
+// Until the screen the window is on has another scale than `ratio`, and the window has followed it
+// or a while has passed.
+void AwaitRescale(QWidget* window, qreal ratio) {
+    for (int waited = 0; waited < 30000 && window->screen()->devicePixelRatio() == ratio; waited += 100) Settle(100);
+    for (int waited = 0; waited < 5000 && (!window->windowHandle() || window->windowHandle()->devicePixelRatio() == ratio);
+         waited += 100)
+        Settle(100);
+    Settle(500);
+}
+
 void Drive() {
     const auto [window, input, memo, calculate] = inprocess::FindMainControls();
     if (!window->windowHandle()) inprocess::Fail("the main window has no native window");
     QWindow* handle = window->windowHandle();
     Settle(500);
     std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
-    std::printf("shown %d %d %g\n", window->width(), window->height(), handle->devicePixelRatio());
-    std::fflush(stdout);
+    SayShown(window);
+    if (qEnvironmentVariableIntValue("CALCPI_DRIVE_RESCALE") == 1) {
+        AwaitRescale(window, handle->devicePixelRatio());
+        SayShown(window);
+        Calculate(input, memo, calculate);
+        window->windowHandle()->close();
+        return;
+    }
 
     static QuickRestore restore;
     const bool quickRestore = qEnvironmentVariableIntValue("CALCPI_DRIVE_QUICK_RESTORE") == 1;
@@ -88,13 +129,7 @@ void Drive() {
     std::printf("minimise %d %d\n", window->width(), window->height());
     std::fflush(stdout);
 
-    input->selectAll();
-    // Put in as a paste would: a compositor without a keyboard gives Qt's input method nothing
-    // to type with.
-    input->insert(QString::fromLocal8Bit(qgetenv("CALCPI_DRIVE_PLACES")));
-    QTest::mouseClick(calculate, Qt::LeftButton);
-    std::printf("memo %s\n", memo->toPlainText().simplified().toUtf8().constData());
-    std::fflush(stdout);
+    Calculate(input, memo, calculate);
     // The close box's way: a close event from the platform to the window.
     handle->close();
 }
