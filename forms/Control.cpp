@@ -42,10 +42,14 @@ int TControl::Height() const { return backend_->GetBounds().height; }
 
 void TControl::SetBounds(int left, int top, int width, int height) { backend_->SetBounds({left, top, width, height}); }
 
+// A description sets a font one part at a time (name, height, colour, style): the platform's
+// control, which lays its text out again for each, gets the whole font once, when loading ends.
 void TControl::SetFont(const TFont& font) {
-    backend_->SetFont(font);
+    if (!Loading()) backend_->SetFont(font);
     font_ = font;
 }
+
+void TControl::Loaded() { backend_->SetFont(font_); }
 
 void TControl::SetColor(TColor color) {
     color_ = color;

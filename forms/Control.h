@@ -68,6 +68,8 @@ public:
 protected:
     TControl(TControlParent& parent, std::unique_ptr<backend::Control> backend, TColor color);
 
+    void Loaded() override;
+
     // The platform's control as what the control's own kind needs of it.
     template <class Kind>
     Kind& BackendControlAs() const {

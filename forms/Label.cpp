@@ -52,7 +52,10 @@ void TLabel::SetFont(const TFont& font) {
     AdjustSize();
 }
 
-void TLabel::Loaded() { AdjustSize(); }
+void TLabel::Loaded() {
+    TControl::Loaded();
+    AdjustSize();
+}
 
 void TLabel::AdjustSize() {
     if (!autoSize_ || Loading()) return;
