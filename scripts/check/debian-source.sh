@@ -118,10 +118,15 @@ for suite in "${suites[@]}"; do
     if [[ -n "$options" ]]; then
         check "GoogleTest is not in the root" bash -c '! chroot "$0" dpkg-query -W googletest >/dev/null 2>&1' "$root"
     fi
+    # The sources as a used checkout holds them: a build folder configured in build/, as run.sh
+    # leaves one, which dpkg-source must leave out of the source package (debian/source/options).
+    check "a build folder is configured in the sources' build/linux" \
+        log_to "$work/used-checkout.log" in_root "$root" runuser -u builder -- \
+        cmake -S "$src" -B "$src/build/linux" -G Ninja -DCALCPI_QT=ON -DBUILD_TESTING=OFF
     step=$SECONDS
     check "dpkg-buildpackage -us -uc${options:+ --build-profiles=$options} builds it as a user who is not root${options:+ (DEB_BUILD_OPTIONS=$options)}" \
         log_to "$work/build.log" in_root "$root" runuser -u builder -- \
-        env DEB_BUILD_OPTIONS="$options" bash -c "cd $src && dpkg-buildpackage -us -uc ${options:+--build-profiles=$options}"
+        env -u SOURCE_DATE_EPOCH DEB_BUILD_OPTIONS="$options" bash -c "cd $src && dpkg-buildpackage -us -uc ${options:+--build-profiles=$options}"
     if ! compgen -G "$root/build/calcpi_*.deb" >/dev/null; then
         unmount_root "$root"
         trap - EXIT
