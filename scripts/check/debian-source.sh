@@ -137,6 +137,13 @@ for suite in "${suites[@]}"; do
             grep -qE "100% tests passed, 0 tests failed out of 3" "$work/build.log"
     fi
     echo "   built in $((SECONDS - step)) s"
+    # dpkg-buildpackage, given no SOURCE_DATE_EPOCH, takes the time of the changelog's latest
+    # entry, as anyone's plain `dpkg-buildpackage -us -uc` does: the package's files carry it.
+    stamp="$(in_root "$root" dpkg-parsechangelog -l "$src/debian/changelog" -STimestamp)"
+    newest="$(dpkg-deb --fsys-tarfile "$(echo "$root"/build/calcpi_*_amd64.deb)" |
+        tar -tv --full-time --utc | awk '{ print $4 " " $5 }' | sort | tail -1)"
+    check "the package's newest file carries the changelog's time, $(date -u -d "@$stamp" '+%F %T')" \
+        same_text "$(date -u -d "@$stamp" '+%F %T')" "$newest"
     cp "$orig" "$root"/build/*.{dsc,debian.tar.xz,deb,buildinfo,changes} "$work/" 2>/dev/null || true
     deb="$(echo "$work"/calcpi_*_amd64.deb)"
     check "it made the .dsc, the .deb and the -dbgsym .deb for ~deb$release" \

@@ -2,7 +2,8 @@
 # Checks the downloads that scripts/package.sh put in build/packages, as a user gets them:
 #   each download carries the version of the top CMakeLists.txt (the package's version, its manual
 #     page and metainfo, CalcPI.exe's version record, the installer's product version);
-#   the Debian package: lintian finds no error; unpacked, its AppStream metainfo and desktop entry
+#   the Debian package: lintian finds no error; its version is not the source package's (another
+#     build, another version) and it depends on what debian/control names by hand; unpacked, its AppStream metainfo and desktop entry
 #     are valid, apt would install it, its calcpi is hardened (hardening-check) and opens its
 #     window (offscreen) and shows pi to 12 places;
 #   the arm64 Debian package: lintian finds no error, it is for arm64 and depends on the packages
@@ -48,6 +49,20 @@ check "lintian reports no error" lintian --fail-on error --display-level '>=warn
 root="$unpacked/deb"
 dpkg-deb -x "$deb" "$root"
 check "its version is $version's, for a Debian release (~debNN)" grep -qE "^$version-[0-9]+~deb[0-9]+\$" <<<"$(dpkg-deb -f "$deb" Version)"
+# The source package (debian/) builds revision 1 of the version: the download, another build, is
+# revision 0, so a name and version is one set of bytes whichever route made it.
+source_version="$(dpkg-parsechangelog -l debian/changelog -SVersion)"
+check "its version is not the source package's, $source_version" \
+    test "$(dpkg-deb -f "$deb" Version | sed 's/~.*//')" != "${source_version%%~*}"
+# What debian/control names by hand beside the libraries (${shlibs:Depends}, ${misc:Depends}),
+# one alternative group a line: the download depends on the same.
+by_hand() {
+    sed -n '/^Package: calcpi$/,/^$/p' debian/control | grep -v '^#' |
+        awk '/^[^ ]/ { field = $1 } field == "Depends:" { sub(/^Depends:/, ""); print }' |
+        tr ',' '\n' | sed 's/^ *//; s/ *$//' | grep -v -e '^$' -e '^\${' | sort
+}
+check "it depends on what debian/control names beside the libraries, and no other package by hand" \
+    same_output "$(by_hand)"$'\n' bash -c 'dpkg-deb -f "$0" Depends | tr "," "\n" | sed "s/^ *//" | grep -v "^lib" | sort' "$deb"
 check "its manual page is of version $version" grep -q "\"CalcPI $version\"" <<<"$(zcat "$root/usr/share/man/man1/calcpi.1.gz")"
 check "its metainfo's latest release is $version" grep -q "<release version=\"$version\"" "$root"/usr/share/metainfo/*.metainfo.xml
 check "appstreamcli validate --no-net passes the metainfo" appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
