@@ -14,8 +14,9 @@
 #     in its window on a virtual screen, digit for digit as Python's integers give them;
 #   the Windows zip: it holds the program, the licence and the read-me, and, unpacked, its
 #     CalcPI.exe shows pi to 12 places under Wine on a virtual screen;
-#   the Windows installer: installed, run, installed over and removed under Wine in a prefix of
-#     its own (scripts/check/installer.sh).
+#   the Windows installer: its CalcPI.exe with the file version of the program's version record,
+#     its Upgrade rows removing no newer version; installed, run, installed over and removed under
+#     Wine in a prefix of its own, also from a folder of the user's choice (scripts/check/installer.sh).
 # The programs carry no test code: drivers from the test builds type "12", press "确定" and print
 # the memo (tests/tools/qt/PackageDriver.cpp preloaded into calcpi, tests/tools/win32/PackageDriver.cpp starting CalcPI.exe).
 set -euo pipefail
@@ -109,6 +110,19 @@ check "its CalcPI.exe's version record is $version" same_output "$version"$'\n' 
     python3 scripts/lib/pe-version.py "$unpacked/zip/$folder/CalcPI.exe"
 check "the installer's product version is $version" same_output "$version"$'\n' \
     bash -c 'msiinfo export "$0" Property | tr -d "\r" | sed -n "s/^ProductVersion\t//p"' "$msi"
+table() { msiinfo export "$msi" "$1" | tr -d '\r' | tail -n +4; }
+check "the installer's CalcPI.exe has the file version of its version record" \
+    same_text "$(python3 scripts/lib/pe-version.py --file "$unpacked/zip/$folder/CalcPI.exe")" \
+    "$(table File | awk -F'\t' '$1 == "CalcPI.exe" { print $5 }')"
+# An Upgrade row that removes what it finds (without "only detect", attribute 2) has a maximum,
+# this version or below: a newer version installed is never removed.
+bounded_upgrades() {
+    local max
+    for max in $(table Upgrade | awk -F'\t' 'int($5 / 2) % 2 == 0 { print ($3 == "" ? "none" : $3) }'); do
+        [[ "$max" != none ]] && dpkg --compare-versions "$max" le "$version" || { echo "a row removes up to $max"; return 1; }
+    done
+}
+check "the installer's Upgrade rows that remove reach no version above $version" bounded_upgrades
 exe="Z:$(tr / '\\' <<<"$unpacked/zip/$folder/CalcPI.exe")"
 check "its CalcPI.exe shows pi to 12 places under Wine" same_output $'  \r\n3.141592653589\r\n' \
     bash scripts/lib/with-display.sh bash scripts/lib/wine-run.sh build/windows/tests/win32/driver.exe "$exe" 12
