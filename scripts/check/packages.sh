@@ -16,7 +16,10 @@
 #     CalcPI.exe shows pi to 12 places under Wine on a virtual screen;
 #   the Windows installer: its CalcPI.exe with the file version of the program's version record,
 #     its Upgrade rows removing no newer version; installed, run, installed over and removed under
-#     Wine in a prefix of its own, also from a folder of the user's choice (scripts/check/installer.sh).
+#     Wine in a prefix of its own, also from a folder of the user's choice (scripts/check/installer.sh);
+#   the Windows program and installer, unsigned as downloaded, signed as scripts/package.sh signs
+#     them (scripts/lib/authenticode.sh) with a certificate from a throwaway authority: osslsigncode
+#     verify -CAfile accepts them and refuses a copy with a byte changed.
 # The programs carry no test code: drivers from the test builds type "12", press "确定" and print
 # the memo (tests/tools/qt/PackageDriver.cpp preloaded into calcpi, tests/tools/win32/PackageDriver.cpp starting CalcPI.exe).
 set -euo pipefail
@@ -126,6 +129,50 @@ check "the installer's Upgrade rows that remove reach no version above $version"
 exe="Z:$(tr / '\\' <<<"$unpacked/zip/$folder/CalcPI.exe")"
 check "its CalcPI.exe shows pi to 12 places under Wine" same_output $'  \r\n3.141592653589\r\n' \
     bash scripts/lib/with-display.sh bash scripts/lib/wine-run.sh build/windows/tests/win32/driver.exe "$exe" 12
+
+echo "== the Windows downloads signed as scripts/package.sh signs them, with a throwaway certificate"
+# A certificate authority and a code-signing certificate it issued, in a PKCS#12 file with a
+# password, as a release manager has them; made a day back, so that they are valid at the
+# commit's time the signatures carry (SOURCE_DATE_EPOCH, as package.sh gives it).
+keys="$unpacked/authenticode"
+mkdir -m 700 "$keys"
+export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}"
+export CALCPI_AUTHENTICODE_PFX="$keys/signer.p12"
+CALCPI_AUTHENTICODE_PASSWORD="$(openssl rand -hex 16)"
+export CALCPI_AUTHENTICODE_PASSWORD
+back_dated() { faketime '1 day ago' openssl "$@" 2>/dev/null; }
+back_dated req -x509 -newkey rsa:3072 -nodes -keyout "$keys/ca.key" -out "$keys/ca.pem" -days 30 \
+    -subj "/CN=CalcPI check CA" -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign
+back_dated req -newkey rsa:3072 -nodes -keyout "$keys/signer.key" -out "$keys/signer.csr" -subj "/CN=CalcPI check signer"
+back_dated x509 -req -in "$keys/signer.csr" -CA "$keys/ca.pem" -CAkey "$keys/ca.key" -CAcreateserial -days 30 \
+    -extfile <(printf 'keyUsage=critical,digitalSignature\nextendedKeyUsage=codeSigning\n') -out "$keys/signer.pem"
+openssl pkcs12 -export -inkey "$keys/signer.key" -in "$keys/signer.pem" -certfile "$keys/ca.pem" \
+    -passout env:CALCPI_AUTHENTICODE_PASSWORD -out "$CALCPI_AUTHENTICODE_PFX"
+verified() { osslsigncode verify -CAfile "$keys/ca.pem" -in "$1" >"$keys/verify.log" 2>&1 || { tail -5 "$keys/verify.log"; return 1; }; }
+refused() { ! osslsigncode verify -CAfile "$keys/ca.pem" -in "$1" >/dev/null 2>&1; }
+# tampered FILE TEXT: a copy of FILE with the first occurrence of TEXT changed (its first letter
+# swapped for another)
+tampered() {
+    local at
+    at="$(grep -obUaF -m1 "$2" "$1" | head -1 | cut -d: -f1)"
+    cp "$1" "$1.tampered"
+    printf 'X' | dd of="$1.tampered" bs=1 seek="$at" conv=notrunc status=none
+    echo "$1.tampered"
+}
+# Each download, and a text in what its signature covers: the program's DOS stub, the installer's
+# string pool.
+while IFS=: read -r file text; do
+    name="$(basename "$file")"
+    signed="$keys/$name"
+    check "$name is unsigned as downloaded" refused "$file"
+    check "authenticode.sh signs $name" bash scripts/lib/authenticode.sh "$file" "$signed"
+    check "osslsigncode verify -CAfile accepts the signed $name" verified "$signed"
+    check "osslsigncode verify refuses the signed $name with \"$text\" changed" refused "$(tampered "$signed" "$text")"
+done <<CASES
+$unpacked/zip/$folder/CalcPI.exe:This program cannot be run
+$msi:The CalcPI developers
+CASES
+unset CALCPI_AUTHENTICODE_PFX CALCPI_AUTHENTICODE_PASSWORD
 
 check "the installer installs, runs and removes cleanly under Wine (scripts/check/installer.sh)" \
     bash scripts/lib/with-display.sh bash scripts/check/installer.sh "$msi" "$unpacked/zip/$folder"
