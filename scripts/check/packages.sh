@@ -69,9 +69,22 @@ check "it depends on what debian/control names beside the libraries, and no othe
     same_output "$(by_hand)"$'\n' bash -c 'dpkg-deb -f "$0" Depends | tr "," "\n" | sed "s/^ *//" | grep -v "^lib" | sort' "$deb"
 check "its manual page is of version $version" grep -q "\"CalcPI $version\"" <<<"$(zcat "$root/usr/share/man/man1/calcpi.1.gz")"
 check "its metainfo's latest release is $version" grep -q "<release version=\"$version\"" "$root"/usr/share/metainfo/*.metainfo.xml
+# The releases, as dpkg-parsechangelog reads debian/changelog: each upstream version once, newest
+# first.
+upstream_versions() { dpkg-parsechangelog -l debian/changelog --all -SVersion | sed -E 's/^[0-9]+://; s/-[^-]*$//' | uniq; }
+check "its metainfo's releases are the upstream versions of debian/changelog" \
+    same_output "$(upstream_versions)"$'\n' bash -c 'grep -oP "<release version=\"\K[^\"]+" "$0"/usr/share/metainfo/*.metainfo.xml' "$root"
 check "appstreamcli validate --no-net passes the metainfo" appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
 check "appstreamcli validate-tree --no-net finds the metainfo's desktop entry and icon" appstreamcli validate-tree --no-net "$root"
-check "desktop-file-validate passes the entry" desktop-file-validate "$root/usr/share/applications/calcpi.desktop"
+check "desktop-file-validate passes the entry" desktop-file-validate "$root/usr/share/applications/org.calcpi.CalcPI.desktop"
+# The scalable icon and the PNGs are drawn from the same shapes and colours: rasterised at 256
+# pixels, the SVG is the 256-pixel PNG but for the edges' antialiasing (a mirrored PNG is 24%
+# off).
+icons="$root/usr/share/icons/hicolor"
+rsvg-convert -w 256 -h 256 "$icons/scalable/apps/calcpi.svg" -o "$unpacked/scalable-256.png"
+off="$(compare -metric RMSE "$unpacked/scalable-256.png" "$icons/256x256/apps/calcpi.png" null: 2>&1 | sed -E 's/.*\((.*)\)/\1/')"
+check "its scalable icon, rasterised, is its 256-pixel icon to within 1% (RMSE $off)" \
+    awk -v off="$off" 'BEGIN { exit !(off != "" && off < 0.01) }'
 check "apt would install it with its dependencies" quietly apt-get install --simulate "$(realpath "$deb")"
 check "hardening-check: its calcpi has every hardening feature" \
     bash scripts/lib/hardened.sh amd64 "$root/usr/bin/calcpi"
