@@ -48,8 +48,23 @@ fi
 cp "build/$preset/packages/"*.zip "build/$preset/packages/"*.msi "$out/"
 
 (cd "$out" && sha256sum -- * >SHA256SUMS)
-# The apt repository of the Debian packages, with their AppStream catalogue; signed with the key
+# The apt repository of the Debian packages, with their AppStream catalogue and the screenshots it
+# shows, the window with 9999 places at the form's design density and at twice it (a
+# high-density screen), photographed as scripts/docs/screenshot.sh does; signed with the key
 # CALCPI_SIGNING_KEY names, if it names one.
+media="$out/apt/media/org.calcpi.CalcPI"
+mkdir -p "$media"
+source scripts/lib/form.sh
+dpi="$(form_value PixelsPerInch)"
+while read -r scale size caption; do
+    shot="$media/window-$((scale * dpi))dpi.png"
+    CALCPI_DPI=$((scale * dpi)) CALCPI_SCREEN_SIZE="$size" bash scripts/docs/screenshot.sh linux "$shot" >/dev/null
+    mogrify -strip "$shot"  # no times inside
+    echo "$caption" >"${shot%.png}.txt"
+done <<SHOTS
+1 1280x1024 The window showing pi to 9999 decimal places
+2 2560x2048 The same on a high-density screen
+SHOTS
 bash scripts/lib/apt-repo.sh "$out/apt" "$out"/*.deb
 echo
 echo "The packages, in $out with their SHA-256 in $out/SHA256SUMS:"

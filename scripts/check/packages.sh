@@ -82,7 +82,9 @@ check "desktop-file-validate passes the entry" desktop-file-validate "$root/usr/
 # off).
 icons="$root/usr/share/icons/hicolor"
 rsvg-convert -w 256 -h 256 "$icons/scalable/apps/calcpi.svg" -o "$unpacked/scalable-256.png"
-off="$(compare -metric RMSE "$unpacked/scalable-256.png" "$icons/256x256/apps/calcpi.png" null: 2>&1 | sed -E 's/.*\((.*)\)/\1/')"
+# compare ends with 1 when the pictures differ at all; it writes the difference to standard error.
+compare -metric RMSE "$unpacked/scalable-256.png" "$icons/256x256/apps/calcpi.png" null: 2>"$unpacked/rmse" || true
+off="$(sed -E 's/.*\((.*)\)/\1/' "$unpacked/rmse")"
 check "its scalable icon, rasterised, is its 256-pixel icon to within 1% (RMSE $off)" \
     awk -v off="$off" 'BEGIN { exit !(off != "" && off < 0.01) }'
 check "apt would install it with its dependencies" quietly apt-get install --simulate "$(realpath "$deb")"
