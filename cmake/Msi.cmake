@@ -37,6 +37,7 @@ set(settings ${PROJECT_BINARY_DIR}/MsiSettings.cmake)
 file(GENERATE OUTPUT ${settings} CONTENT "\
 # Written by cmake/Msi.cmake: the settings of cmake/MakeMsi.cmake in this build.
 set(VERSION [[${PROJECT_VERSION}]])
+set(FILE_VERSION [[${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0]])  # as res/windows/CalcPIVersion.h.in
 set(SUMMARY [[${CPACK_PACKAGE_NAME} ${PROJECT_VERSION}: ${CPACK_PACKAGE_DESCRIPTION_SUMMARY}]])
 set(VENDOR [[${CPACK_PACKAGE_VENDOR}]])
 if(NOT DEFINED COMMIT)

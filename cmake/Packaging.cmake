@@ -34,10 +34,13 @@ else()
   set(CPACK_DEBIAN_PACKAGE_NAME calcpi)
   # A package built on one Debian release depends on that release's libraries (a newer
   # release's Qt and libstdc++ are not in an older one), so its version names the release it is
-  # for, from the building system's /etc/os-release: <version>-1~deb12 on Debian 12, <version>-1~deb13
+  # for, from the building system's /etc/os-release: <version>-0~deb12 on Debian 12, <version>-0~deb13
   # on Debian 13 (which sorts above, so an upgraded system takes the newer one). The tilde sorts
-  # both below <version>-1, so a distribution's own package of the same version replaces them.
+  # both below <version>-0, so a distribution's own package of the same version replaces them.
   # Elsewhere the system's ID and version or code name, or nothing when it says neither.
+  # Revision 0: the Debian source package (debian/) builds revision 1 of the same version, other
+  # bytes from another build, so each name and version is one package whichever route made it,
+  # and the source package's build replaces this one where both are offered.
   set(os_ID "")
   set(os_VERSION_ID "")
   set(os_VERSION_CODENAME "")
@@ -59,9 +62,9 @@ else()
   # Only what a Debian revision may hold.
   string(REGEX REPLACE "[^A-Za-z0-9.~]" "" CALCPI_DEB_RELEASE "${CALCPI_DEB_RELEASE}")
   if(CALCPI_DEB_RELEASE STREQUAL "")
-    set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+    set(CPACK_DEBIAN_PACKAGE_RELEASE 0)
   else()
-    set(CPACK_DEBIAN_PACKAGE_RELEASE "1~${CALCPI_DEB_RELEASE}")
+    set(CPACK_DEBIAN_PACKAGE_RELEASE "0~${CALCPI_DEB_RELEASE}")
   endif()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The CalcPI developers <developers@calcpi.example.org>")

@@ -61,6 +61,11 @@ case "${1:-all}" in
       # its lint, the AppStream check, unpacking the zip; the Windows installer (wixl, msibuild
       # and msiinfo, and faketime to build it with the commit's time)
       dpkg-dev file lintian appstream unzip msitools wixl faketime
+      # signing the Windows downloads when a certificate is given (osslsigncode), and the
+      # throwaway certificate authority their check signs them with (openssl)
+      osslsigncode openssl
+      # the scalable icon drawn as pixels, to compare with the PNG icons (rsvg-convert)
+      librsvg2-bin
       # clean Debian 12 and 13 roots: for building and testing the native program on Debian 13
       # (check/debian13.sh), for building the source package (check/debian-source.sh) and for
       # installing and upgrading from the apt repository (check/apt.sh); the native programs'

@@ -1,11 +1,12 @@
 // Draws the program's icon, a white pi on a blue rounded square, and writes it as an .ico with
 // the nine images the executable carries: 48, 32, 24 and 16 pixels at 8 bits per pixel, and
-// 256, 48, 32, 24 and 16 pixels at 32 bits per pixel with an alpha channel.
+// 256, 48, 32, 24 and 16 pixels at 32 bits per pixel with an alpha channel; and, when asked, as
+// a scalable SVG picture of the larger sizes' drawing, from the same shapes and colours.
 //
 // The picture is laid out on a 16-unit grid, so that at 16 pixels (and at 32 and 48) every
 // stroke falls on whole pixels and stays sharp; larger sizes get rounded ends and a soft shadow.
 //
-//   DrawMainIcon OUTPUT.ico
+//   DrawMainIcon OUTPUT.ico [OUTPUT.svg]
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -13,6 +14,8 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -44,6 +47,14 @@ std::vector<Shape> PiStrokes(bool rounded) {
     };
 }
 
+// The square the pi stands on, and its colour at a height t from 0 (the top, light blue) to 1
+// (the bottom, deep blue).
+const Shape kTile{0.0, 0.0, 16.0, 16.0, 3.0};
+Rgba TileColor(double t) { return {0.20 - 0.10 * t, 0.50 - 0.22 * t, 0.90 - 0.30 * t, 1.0}; }
+// The strokes' shadow at the larger sizes: dark blue, partly transparent, offset down and right.
+const Rgba kShadow{0.02, 0.08, 0.25, 0.45};
+constexpr double kShadowOffset = 0.5;
+
 Rgba Over(Rgba top, Rgba under) {
     double a = top.a + under.a * (1 - top.a);
     if (a <= 0) return {};
@@ -53,7 +64,6 @@ Rgba Over(Rgba top, Rgba under) {
 
 // One image, sampled 8 x 8 times per pixel.
 std::vector<Rgba> Render(int size) {
-    const Shape tile{0.0, 0.0, 16.0, 16.0, 3.0};
     const bool detailed = size >= 32;
     const auto strokes = PiStrokes(detailed);
     constexpr int kSamples = 8;
@@ -66,14 +76,13 @@ std::vector<Rgba> Render(int size) {
                     double x = (px + (sx + 0.5) / kSamples) * 16.0 / size;
                     double y = (py + (sy + 0.5) / kSamples) * 16.0 / size;
                     Rgba color;
-                    if (tile.Contains(x, y)) {
-                        double t = y / 16.0;  // light blue at the top to deep blue at the bottom
-                        color = {0.20 - 0.10 * t, 0.50 - 0.22 * t, 0.90 - 0.30 * t, 1.0};
+                    if (kTile.Contains(x, y)) {
+                        color = TileColor(y / 16.0);
                         auto inStroke = [&](double u, double v) {
                             return std::any_of(strokes.begin(), strokes.end(),
                                                [&](const Shape& s) { return s.Contains(u, v); });
                         };
-                        if (detailed && inStroke(x - 0.5, y - 0.5)) color = Over({0.02, 0.08, 0.25, 0.45}, color);
+                        if (detailed && inStroke(x - kShadowOffset, y - kShadowOffset)) color = Over(kShadow, color);
                         if (inStroke(x, y)) color = {1.0, 1.0, 1.0, 1.0};
                     }
                     // Sum premultiplied, so that edges blend towards transparency, not black.
@@ -91,6 +100,35 @@ std::vector<Rgba> Render(int size) {
 }
 
 uint8_t Byte(double v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+
+std::string Hex(Rgba c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", Byte(c.r), Byte(c.g), Byte(c.b));
+    return text;
+}
+
+// The larger sizes' drawing as SVG, in the grid's units: the tile with its gradient, the strokes'
+// shadow (one layer of their union, as Render blends it) and the strokes.
+std::string Svg() {
+    std::ostringstream out;
+    auto rect = [&](const Shape& s, const std::string& rest) {
+        out << "  <rect x=\"" << s.left << "\" y=\"" << s.top << "\" width=\"" << s.right - s.left << "\" height=\""
+            << s.bottom - s.top << "\" rx=\"" << s.radius << "\"" << rest << "/>\n";
+    };
+    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 16 16\">\n"
+        << "  <linearGradient id=\"tile\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"16\">\n"
+        << "    <stop offset=\"0\" stop-color=\"" << Hex(TileColor(0)) << "\"/>\n"
+        << "    <stop offset=\"1\" stop-color=\"" << Hex(TileColor(1)) << "\"/>\n"
+        << "  </linearGradient>\n";
+    rect(kTile, " fill=\"url(#tile)\"");
+    out << "  <g fill=\"" << Hex(kShadow) << "\" opacity=\"" << kShadow.a << "\" transform=\"translate(" << kShadowOffset << " "
+        << kShadowOffset << ")\">\n";
+    for (const Shape& s : PiStrokes(true)) rect(s, "");
+    out << "  </g>\n  <g fill=\"#ffffff\">\n";
+    for (const Shape& s : PiStrokes(true)) rect(s, "");
+    out << "  </g>\n</svg>\n";
+    return out.str();
+}
 
 class Bytes {
 public:
@@ -198,8 +236,8 @@ std::vector<uint8_t> Image8(const std::vector<Rgba>& pixels, int size) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT.ico\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s OUTPUT.ico [OUTPUT.svg]\n", argv[0]);
         return 2;
     }
     struct Entry {
@@ -237,6 +275,14 @@ int main(int argc, char** argv) {
     if (!file) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
         return 1;
+    }
+    if (argc == 3) {
+        std::ofstream svg(argv[2], std::ios::binary);
+        svg << Svg();
+        if (!svg) {
+            std::fprintf(stderr, "cannot write %s\n", argv[2]);
+            return 1;
+        }
     }
     return 0;
 }

@@ -2,16 +2,19 @@
 # Checks the apt repository scripts/package.sh wrote (build/packages/apt) as a user of a fresh
 # Debian 12 system meets it, in a clean Debian 12 root unpacked afresh from the base root the
 # source package is built in (scripts/lib/base-root.sh):
-#   with the repository added (unsigned: `deb [trusted=yes] file:... bookworm main`) and appstream
-#     installed, `apt update` brings its AppStream catalogue, and `appstreamcli get` finds the
-#     program before it is installed, as a software centre lists it;
+#   the repository, in a user's private home folder as a checkout's build leaves it, copied to
+#     /srv/calcpi-apt and added (unsigned: `deb [trusted=yes] file:/srv/calcpi-apt bookworm main`)
+#     as docs/install.md says: `apt update` says no warning or error;
+#   with appstream installed, `apt update` brings its AppStream catalogue, and `appstreamcli get`
+#     finds the program before it is installed, as a software centre lists it, with its two
+#     screenshots, each at its address in the repository;
 #   `apt install calcpi` installs the version the tree names;
 #   a second build of this tree with the version raised (its one place, the top CMakeLists.txt,
 #     and the Debian changelog where the tree has one), made by the same script as the download
 #     (scripts/lib/build-deb.sh), lands in the repository, and `apt upgrade` brings it.
 # It mounts and chroots, so it runs as root, through sudo for a user who is not (what it makes then
-# belongs to root). The repository's copy, the raised tree with its build
-# (kept, so a later run rebuilds only what changed) and the root live in build/apt-check.
+# belongs to root). The raised tree with its build (kept, so a later run rebuilds only what
+# changed) and the root, with the repository's copy, live in build/apt-check.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 tree="$PWD"
@@ -37,12 +40,11 @@ work="$tree/build/apt-check"
 mkdir -p "$work"
 exec 9>"$work/lock"
 flock 9
-repo="$work/apt"
 root="$work/root"
+# The repository where docs/install.md puts it, in the root: the raised build lands there.
+repo="$root/srv/calcpi-apt"
 for mounted in $(findmnt -rn -o TARGET | grep "^$root/" | sort -r); do umount -l "$mounted"; done
-rm -rf "$repo" "$root"
-# The repository as its user would serve it, in a copy: the raised build lands there.
-cp -a build/packages/apt "$repo"
+rm -rf "$work/apt" "$root"
 
 started=$SECONDS
 echo "== a fresh Debian 12 root"
@@ -53,9 +55,7 @@ tar -C "$root" --numeric-owner -xpf "$tarball"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 mount -t proc proc "$root/proc"
 mount --bind /dev "$root/dev"
-mkdir -p "$root/srv/calcpi-apt" "$work/archives/partial"
-mount --bind "$repo" "$root/srv/calcpi-apt"
-mount -o remount,bind,ro "$root/srv/calcpi-apt"
+mkdir -p "$work/archives/partial"
 # Debian's packages, once downloaded, are kept for the next run.
 mount --bind "$work/archives" "$root/var/cache/apt/archives"
 inside() {  # inside COMMAND...: runs in the root with a clean environment, its output in the log
@@ -64,10 +64,27 @@ inside() {  # inside COMMAND...: runs in the root with a clean environment, its 
         { local code=$?; tail -30 "$work/root.log"; return "$code"; }
 }
 : >"$work/root.log"
-echo "deb [trusted=yes] file:/srv/calcpi-apt bookworm main" >"$root/etc/apt/sources.list.d/calcpi.list"
+# A software centre's AppStream, which has apt fetch the catalogue too.
 inside apt-get update
 inside apt-get install -y --no-install-recommends appstream
-inside apt-get update
+# A user's checkout with its build, in a home as Debian 12's adduser makes one: private to its
+# user, mode 0700.
+chroot "$root" useradd --create-home calcpi-user
+chmod 700 "$root/home/calcpi-user"
+mkdir -p "$root/home/calcpi-user/calcpi/build/packages"
+cp -a build/packages/apt "$root/home/calcpi-user/calcpi/build/packages/"
+chroot "$root" chown -R calcpi-user: /home/calcpi-user/calcpi
+# apt update's warnings and errors with the repository added at an address (as root, as sudo runs it)
+update_complaints() {
+    echo "deb [trusted=yes] file:$1 bookworm main" >"$root/etc/apt/sources.list.d/calcpi.list"
+    chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 apt-get update 2>&1 | grep -E "^(W|E|Err):" || true
+}
+echo "== the repository added where the build left it, in the home: apt's user _apt cannot read it"
+check "apt update says it cannot open the repository's files" \
+    grep -q "Permission denied" <<<"$(update_complaints /home/calcpi-user/calcpi/build/packages/apt)"
+echo "== the repository added as docs/install.md says, copied to /srv/calcpi-apt"
+inside cp -r /home/calcpi-user/calcpi/build/packages/apt /srv/calcpi-apt
+check "apt update says no warning or error" same_text "" "$(update_complaints /srv/calcpi-apt)"
 echo "   $((SECONDS - started)) s"
 
 refused() { ! inside "$@" >/dev/null; }
@@ -80,10 +97,20 @@ check "calcpi is not installed yet" same_text "" "$(installed)"
 check "appstreamcli get finds org.calcpi.CalcPI from the repository's catalogue" \
     grep -q "^Identifier: org.calcpi.CalcPI" <<<"$(found 2>&1)"
 check "the catalogue's component is in the package calcpi" grep -q "^Package: calcpi$" <<<"$(found 2>&1)"
+# The screenshots' addresses, as a software centre reads them from the catalogue: files in the
+# repository, at /srv/calcpi-apt.
+shots="$(chroot "$root" /usr/bin/env -i PATH=/usr/bin:/bin LANG=C.UTF-8 appstreamcli dump org.calcpi.CalcPI 2>&1 |
+    grep -oP '<image type="source"[^>]*>\K[^<]+' || true)"
+check "the catalogue shows two screenshots" same_text 2 "$(grep -c . <<<"$shots")"
+for shot in $shots; do
+    check "the screenshot $shot is a picture in the repository" \
+        bash -c '[[ "$0" == file:///srv/calcpi-apt/media/* ]] && file -b "$1$(sed "s|^file://||" <<<"$0")" | grep -q "^PNG image data"' "$shot" "$root"
+done
 
 echo "== apt install calcpi"
 check "apt install calcpi succeeds" inside apt-get install -y calcpi
 check "the installed version is $version" same_text "$version" "$(installed | sed 's/-[^-]*$//')"
+check "its scalable icon is installed" test -s "$root/usr/share/icons/hicolor/scalable/apps/calcpi.svg"
 
 step=$SECONDS
 echo "== the tree built again with the version raised to $raised (build/apt-check/tree)"

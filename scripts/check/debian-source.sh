@@ -118,10 +118,15 @@ for suite in "${suites[@]}"; do
     if [[ -n "$options" ]]; then
         check "GoogleTest is not in the root" bash -c '! chroot "$0" dpkg-query -W googletest >/dev/null 2>&1' "$root"
     fi
+    # The sources as a used checkout holds them: a build folder configured in build/, as run.sh
+    # leaves one, which dpkg-source must leave out of the source package (debian/source/options).
+    check "a build folder is configured in the sources' build/linux" \
+        log_to "$work/used-checkout.log" in_root "$root" runuser -u builder -- \
+        cmake -S "$src" -B "$src/build/linux" -G Ninja -DCALCPI_QT=ON -DBUILD_TESTING=OFF
     step=$SECONDS
     check "dpkg-buildpackage -us -uc${options:+ --build-profiles=$options} builds it as a user who is not root${options:+ (DEB_BUILD_OPTIONS=$options)}" \
         log_to "$work/build.log" in_root "$root" runuser -u builder -- \
-        env DEB_BUILD_OPTIONS="$options" bash -c "cd $src && dpkg-buildpackage -us -uc ${options:+--build-profiles=$options}"
+        env -u SOURCE_DATE_EPOCH DEB_BUILD_OPTIONS="$options" bash -c "cd $src && dpkg-buildpackage -us -uc ${options:+--build-profiles=$options}"
     if ! compgen -G "$root/build/calcpi_*.deb" >/dev/null; then
         unmount_root "$root"
         trap - EXIT
@@ -132,6 +137,13 @@ for suite in "${suites[@]}"; do
             grep -qE "100% tests passed, 0 tests failed out of 3" "$work/build.log"
     fi
     echo "   built in $((SECONDS - step)) s"
+    # dpkg-buildpackage, given no SOURCE_DATE_EPOCH, takes the time of the changelog's latest
+    # entry, as anyone's plain `dpkg-buildpackage -us -uc` does: the package's files carry it.
+    stamp="$(in_root "$root" dpkg-parsechangelog -l "$src/debian/changelog" -STimestamp)"
+    newest="$(dpkg-deb --fsys-tarfile "$(echo "$root"/build/calcpi_*_amd64.deb)" |
+        tar -tv --full-time --utc | awk '{ print $4 " " $5 }' | sort | tail -1)"
+    check "the package's newest file carries the changelog's time, $(date -u -d "@$stamp" '+%F %T')" \
+        same_text "$(date -u -d "@$stamp" '+%F %T')" "$newest"
     cp "$orig" "$root"/build/*.{dsc,debian.tar.xz,deb,buildinfo,changes} "$work/" 2>/dev/null || true
     deb="$(echo "$work"/calcpi_*_amd64.deb)"
     check "it made the .dsc, the .deb and the -dbgsym .deb for ~deb$release" \

@@ -9,7 +9,9 @@
 #   installing the same package again, and then the installer of another build of the same
 #     version (another commit), leaves one entry;
 #   the entry's uninstall command (msiexec /x, quiet) leaves the prefix's files and registry as
-#     they were before the first install.
+#     they were before the first install;
+#   installed into a folder the user names (INSTALLDIR), the same: the files there, and the
+#     uninstall command, which names no folder, removes them all.
 #
 #   installer.sh INSTALLER.msi UNPACKED-ZIP-FOLDER
 # Run by scripts/check/packages.sh, after the test build (build/windows) made the driver.
@@ -104,6 +106,8 @@ installer_runs=0
 product_code() { msiinfo export "$1" Property | tr -d '\r' | awk '$1 == "ProductCode" { print $2 }'; }
 
 wine_ cmd /c ver >/dev/null  # makes the prefix, with the fonts the window names
+# A folder of the user's own, which a later install chooses to put the program in.
+mkdir "$WINEPREFIX/drive_c/Apps"
 before="$work/before"
 snapshot >"$before"
 
@@ -167,6 +171,16 @@ echo "$uninstall /qn"
 # shellcheck disable=SC2086 # the command's words as the entry gives them
 check "the uninstall command succeeds" logged $uninstall /qn
 after="$work/after"
+snapshot >"$after"
+check "no file, folder, shortcut or registry key or value is left, and nothing else is gone" \
+    diff "$before" "$after"
+
+echo "== installed into a folder of the user's choice, then removed by the entry's uninstall command"
+check 'msiexec /i INSTALLDIR=C:\Apps\CalcPI\ /qn installs it' logged msiexec /i "$(windows_path "$msi")" 'INSTALLDIR=C:\Apps\CalcPI\' /qn
+check "C:\Apps\CalcPI holds CalcPI.exe, LICENSE.txt and ReadMe.txt" diff -r "$zipped" "$WINEPREFIX/drive_c/Apps/CalcPI"
+uninstall="$(value "$(entries | head -1)" UninstallString)"
+# shellcheck disable=SC2086 # the command's words as the entry gives them
+check "the uninstall command succeeds" logged $uninstall /qn
 snapshot >"$after"
 check "no file, folder, shortcut or registry key or value is left, and nothing else is gone" \
     diff "$before" "$after"

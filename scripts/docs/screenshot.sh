@@ -7,8 +7,9 @@
 #
 #   screenshot.sh [linux|windows] [OUTPUT.png]    (linux by default)
 #
-# CALCPI_DPI  screen density the Windows program is shown at (default: the form's design
-#             density; see scripts/lib/wine-run.sh)
+# CALCPI_DPI  screen density the program is shown at (default: the form's design density; for
+#             the Windows program see scripts/lib/wine-run.sh); a larger one wants a larger
+#             virtual screen, CALCPI_SCREEN_SIZE (scripts/lib/with-display.sh)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/lib/on-screen.sh
@@ -21,7 +22,7 @@ photograph() {
     local platform="$1" output="$2" shots
     local search=()
     if [[ "$platform" == linux ]]; then
-        QT_FONT_DPI="$design_dpi" build/linux/ui/calcpi &
+        QT_FONT_DPI="${CALCPI_DPI:-$design_dpi}" build/linux/ui/calcpi &
         search=(--pid "$!")
     else
         bash scripts/lib/wine-run.sh build/windows/ui/CalcPI.exe &

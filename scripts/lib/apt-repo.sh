@@ -12,18 +12,37 @@
 #   dists/SUITE/main/binary-ARCH/Packages(.gz, .xz)    the packages
 #   dists/SUITE/main/dep11/Components-ARCH.yml(.gz)    the AppStream catalogue (DEP-11)
 #   dists/SUITE/main/dep11/icons-SIZE.tar(.gz)         its icons
-# A user adds it as `deb [trusted=yes] file:/path/to/REPOSITORY SUITE main`. With
+#   media/ID/NAME.png, NAME.txt                        screenshots of the component ID, with their
+#                                                      captions (put there by scripts/package.sh)
+# The catalogue names the screenshots by the address the repository is reached at, CALCPI_APT_URL
+# (file:///srv/calcpi-apt by default, where docs/install.md puts it). A user adds it as
+# `deb [trusted=yes] file:/srv/calcpi-apt SUITE main`. With
 # CALCPI_SIGNING_KEY set to a GnuPG key (its id or fingerprint, in the user's keyring or in
 # GNUPGHOME's), each Release is also signed (InRelease, Release.gpg) and the public key written
-# beside the repository as calcpi-archive-keyring.gpg, for `deb [signed-by=...]`. The times in the
-# indexes are SOURCE_DATE_EPOCH's (the last commit's) where it is set.
+# beside the repository as calcpi-archive-keyring.gpg, for `deb [signed-by=...]`, and its
+# fingerprint, which users check the keyring by, printed. The times in the indexes are
+# SOURCE_DATE_EPOCH's (the last commit's) where it is set.
 set -euo pipefail
+url="${CALCPI_APT_URL:-file:///srv/calcpi-apt}"
 repo="$1"
 shift
 mkdir -p "$repo/pool/main"
 for deb in "$@"; do cp "$deb" "$repo/pool/main/"; done
 repo="$(realpath "$repo")"
 cd "$repo"
+
+screenshots_of() {  # screenshots_of ID: the DEP-11 Screenshots of the component, from media/ID/
+    local shot first=true
+    for shot in media/"$1"/*.png; do
+        [[ -f "$shot" ]] || continue
+        [[ "$first" == true ]] && echo "Screenshots:"
+        read -r width height < <(identify -format '%w %h\n' "$shot")
+        printf -- '- %scaption:\n    C: %s\n  source-image:\n    url: %s\n    width: %s\n    height: %s\n' \
+            "$([[ "$first" == true ]] && printf 'default: true\n  ')" "$(cat "${shot%.png}.txt")" \
+            "${shot#media/}" "$width" "$height"
+        first=false
+    done
+}
 
 suite_of() {  # suite_of VERSION: the Debian release a package version names
     local release
@@ -82,7 +101,8 @@ for suite in "${!suites[@]}"; do
         done <"$list"
         dep11="dists/$suite/main/dep11"
         mkdir -p "$dep11"
-        printf -- '---\nFile: DEP-11\nVersion: %s\nOrigin: %s\n' "'0.16'" "$origin" >"$dep11/Components-$arch.yml"
+        printf -- '---\nFile: DEP-11\nVersion: %s\nOrigin: %s\nMediaBaseUrl: %s\n' "'0.16'" "$origin" "$url/media" \
+            >"$dep11/Components-$arch.yml"
         for name in $(printf '%s\n' "${!latest[@]}" | sort); do
             mkdir -p "$composed/$name"
             dpkg-deb -x "${latest[$name]}" "$composed/$name/tree"
@@ -92,9 +112,15 @@ for suite in "${!suites[@]}"; do
             [[ -f "$xml" ]] || continue  # no metainfo in this package
             zcat "$xml" >"$composed/$name/catalogue.xml"
             appstreamcli convert --no-color "$composed/$name/catalogue.xml" "$composed/$name/catalogue.yml" >&2
-            # Its components, without the header, each with its package.
+            # Its components, without the header, each with its package and its screenshots.
             awk 'NR == 1 && $0 == "---" { header = 1; next } header && $0 == "---" { header = 0 } !header' \
-                "$composed/$name/catalogue.yml" | sed "/^ID: /a Package: $name" >>"$dep11/Components-$arch.yml"
+                "$composed/$name/catalogue.yml" >"$composed/$name/components.yml"
+            for id in $(sed -n 's/^ID: //p' "$composed/$name/components.yml"); do
+                screenshots_of "$id" >"$composed/$name/$id.screenshots"
+                sed -i -e "/^ID: $id\$/a Package: $name" -e "/^ID: $id\$/r $composed/$name/$id.screenshots" \
+                    "$composed/$name/components.yml"
+            done
+            cat "$composed/$name/components.yml" >>"$dep11/Components-$arch.yml"
         done
         unset latest
         grep -q "^Package: " "$dep11/Components-$arch.yml" ||
@@ -126,4 +152,6 @@ for suite in "${!suites[@]}"; do
 done
 if [[ -n "${CALCPI_SIGNING_KEY:-}" ]]; then
     gpg --batch --yes --export "$CALCPI_SIGNING_KEY" >calcpi-archive-keyring.gpg
+    echo "apt-repo.sh: signed by the key with the fingerprint" \
+        "$(gpg --batch --with-colons --list-keys "$CALCPI_SIGNING_KEY" | awk -F: '$1 == "fpr" { print $10; exit }')" >&2
 fi

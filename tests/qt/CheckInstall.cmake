@@ -1,6 +1,7 @@
 # Installs the native program into an empty folder and checks what a desktop needs of it: the
-# executable, the desktop entry (valid, naming that executable and icon) and the icon in the
-# hicolor theme at every size, each PNG of the size its folder says.
+# executable, the desktop entry (named after the AppStream component, valid, naming that
+# executable and icon) and the icon in the hicolor theme at every size, each PNG of the size its
+# folder says, and scalable, an SVG picture.
 #
 #   cmake -DBUILD_DIR=... -DPREFIX=... -P CheckInstall.cmake
 file(REMOVE_RECURSE ${PREFIX})
@@ -15,7 +16,7 @@ if(not_executable)
   message(FATAL_ERROR "no executable ${program}")
 endif()
 
-set(entry ${PREFIX}/share/applications/calcpi.desktop)
+set(entry ${PREFIX}/share/applications/org.calcpi.CalcPI.desktop)
 if(NOT EXISTS ${entry})
   message(FATAL_ERROR "no desktop entry ${entry}")
 endif()
@@ -47,3 +48,9 @@ foreach(size 16 24 32 48 256)
     message(FATAL_ERROR "${png} is not a ${size} x ${size} PNG (header ${header})")
   endif()
 endforeach()
+
+set(svg ${PREFIX}/share/icons/hicolor/scalable/apps/calcpi.svg)
+file(STRINGS ${svg} root REGEX "^<svg xmlns=\"http://www.w3.org/2000/svg\"")
+if(NOT root)
+  message(FATAL_ERROR "${svg} is not an SVG picture")
+endif()
