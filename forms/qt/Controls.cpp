@@ -15,6 +15,8 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
 #include <QValidator>
@@ -71,6 +73,8 @@ void Control::SetColor(TColor color) {
 bool Control::Focused() const { return widget_->hasFocus(); }
 
 void Control::SetFocus() { widget_->setFocus(Qt::TabFocusReason); }
+
+void Control::SetAccessibleName(const String& name) { widget_->setAccessibleName(ToQString(name)); }
 
 namespace {
 
@@ -471,6 +475,25 @@ public:
         Memo()->ensureCursorVisible();
         Memo()->setTextCursor(kept);
     }
+    // Lines are the rows the memo shows, as its layout wraps them at its width and in its font, so
+    // that a reader moving up and down hears one row; words and characters as any text reads them.
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override {
+        if (boundary != QAccessible::LineBoundary) return QAccessibleTextInterface::textAtOffset(offset, boundary, start, end);
+        return RowText(RowAt(offset), start, end);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override {
+        if (boundary != QAccessible::LineBoundary) return QAccessibleTextInterface::textBeforeOffset(offset, boundary, start, end);
+        const Row row = RowAt(offset);
+        if (row.start == 0) return RowText({-1, -1}, start, end);
+        return RowText(RowAt(row.start - 1), start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override {
+        if (boundary != QAccessible::LineBoundary) return QAccessibleTextInterface::textAfterOffset(offset, boundary, start, end);
+        const Row row = RowAt(offset);
+        if (row.end >= characterCount()) return RowText({-1, -1}, start, end);
+        return RowText(RowAt(row.end), start, end);
+    }
+
     QString attributes(int offset, int* start, int* end) const override {
         // Plain text: one run without attributes.
         (void)offset;
@@ -491,6 +514,36 @@ public:
     }
 
 private:
+    // A row's span in the text: from its first character to the next row's, so the last row of a
+    // line holds the line's break.
+    struct Row {
+        int start;
+        int end;
+    };
+
+    // The row the character at the offset is shown in; the end of the text is in the last row.
+    Row RowAt(int offset) const {
+        const QTextBlock line = Memo()->document()->findBlock(Clamped(offset));
+        // The memo lays out its lines as they come into view: this one now, if not yet.
+        Memo()->document()->documentLayout()->blockBoundingRect(line);
+        const QTextLayout* rows = line.layout();
+        const int lineEnd = line.position() + line.length() - (line.next().isValid() ? 0 : 1);
+        if (!rows || rows->lineCount() == 0) return {line.position(), lineEnd};
+        const int within = Clamped(offset) - line.position();
+        QTextLine row = rows->lineForTextPosition(within);
+        if (!row.isValid()) row = rows->lineAt(rows->lineCount() - 1);
+        const int start = line.position() + row.textStart();
+        const bool last = row.lineNumber() == rows->lineCount() - 1;
+        return {start, last ? lineEnd : start + row.textLength()};
+    }
+
+    // The row's text and span, or none for a row outside the text.
+    QString RowText(Row row, int* start, int* end) const {
+        *start = row.start;
+        *end = row.end;
+        return row.start < 0 ? QString() : text(row.start, row.end);
+    }
+
     QPlainTextEdit* Memo() const { return static_cast<QPlainTextEdit*>(widget()); }
     int Clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
 };
@@ -529,10 +582,17 @@ public:
     void SetText(const String& text) override { Widget()->setPlainText(ToQString(text)); }
     String LineBreak() const override { return u"\n"; }
 
+    // The caret goes to the start of the last line the text ends, so that a reader who comes to
+    // the memo meets the line added last, not the empty one after it.
     void Append(const String& text) override {
         QTextCursor end(Widget()->document());
         end.movePosition(QTextCursor::End);
         end.insertText(ToQString(text));
+        QTextCursor caret(Widget()->document());
+        caret.movePosition(QTextCursor::End);
+        if (text.ends_with(LineBreak())) caret.movePosition(QTextCursor::PreviousBlock);
+        caret.movePosition(QTextCursor::StartOfBlock);
+        Widget()->setTextCursor(caret);
     }
 
     void SetReadOnly(bool readOnly) override {
