@@ -208,6 +208,95 @@ private:
     size_t maxLength_ = 32767;  // what QLineEdit admits when nothing limits it
 };
 
+// What assistive technology sees of the line edit: its text to read, its caret and selection, its
+// text to edit while it is not read-only, and its value. Qt's own interface for a line edit (6.4)
+// tells a screen reader that the run of text attributes at the start is empty, (0, 0), so that
+// Orca speaks a text of one character not at all and a longer one without its first character.
+// Here the text is one run without attributes, as it is.
+class LineEditAccessible final : public QAccessibleWidget,
+                                 public QAccessibleTextInterface,
+                                 public QAccessibleEditableTextInterface {
+public:
+    explicit LineEditAccessible(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface && !Edit()->isReadOnly())
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selectableText = true;
+        state.readOnly = Edit()->isReadOnly();
+        state.editable = !Edit()->isReadOnly();
+        return state;
+    }
+
+    QString text(QAccessible::Text kind) const override {
+        return kind == QAccessible::Value ? Edit()->text() : QAccessibleWidget::text(kind);
+    }
+
+    // --- Reading, the caret and the selection
+    void selection(int index, int* start, int* end) const override {
+        *start = *end = 0;
+        if (index != 0 || !Edit()->hasSelectedText()) return;
+        *start = Edit()->selectionStart();
+        *end = Edit()->selectionEnd();
+    }
+    int selectionCount() const override { return Edit()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int index) override {
+        if (index == 0) Edit()->deselect();
+    }
+    void setSelection(int index, int start, int end) override {
+        if (index == 0) Edit()->setSelection(Clamped(start), Clamped(end) - Clamped(start));
+    }
+    int cursorPosition() const override { return Edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { Edit()->setCursorPosition(Clamped(position)); }
+    QString text(int start, int end) const override {
+        return start < 0 || end < start ? QString() : Edit()->text().mid(start, end - start);
+    }
+    int characterCount() const override { return static_cast<int>(Edit()->text().size()); }
+    // Where the character is drawn: the field's few characters never scroll it, so they lie from
+    // the start of its text area on, each as wide as its font makes it.
+    QRect characterRect(int offset) const override {
+        const QFontMetrics metrics(Edit()->font());
+        const QString shown = Edit()->text();
+        const QRect area = Edit()->contentsRect().marginsRemoved(Edit()->textMargins());
+        const int left = metrics.horizontalAdvance(shown.left(Clamped(offset)));
+        const int width = offset < characterCount() ? metrics.horizontalAdvance(shown.at(offset)) : 1;
+        const QRect inside(area.left() + kTextMargin + left, area.top() + (area.height() - metrics.height()) / 2, width, metrics.height());
+        return {Edit()->mapToGlobal(inside.topLeft()), inside.size()};
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        const QPoint inside = Edit()->mapFromGlobal(point);
+        return Edit()->rect().contains(inside) ? Edit()->cursorPositionAt(inside) : -1;
+    }
+    void scrollToSubstring(int start, int) override { Edit()->setCursorPosition(Clamped(start)); }
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+    // --- Editing, through the field's filter as typing is
+    void deleteText(int start, int end) override { replaceText(start, end, QString()); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int start, int end, const QString& text) override {
+        if (Edit()->isReadOnly()) return;
+        Edit()->setSelection(Clamped(start), Clamped(end) - Clamped(start));
+        Edit()->insert(text);
+    }
+
+private:
+    // The room a line edit leaves between its text area and its text, on either side.
+    static constexpr int kTextMargin = 2;
+    QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
+    int Clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
+};
+
 // A line edit whose pastes go through its filter whole: Qt's own paste would insert the clipboard
 // one undo step a character before the filter sees it, a huge paste costing memory and time for
 // characters that are then dropped. Here the paste is filtered first, and the scan stops once the
@@ -215,6 +304,8 @@ private:
 class LineEdit final : public QLineEdit {
 public:
     LineEdit() {
+        static const bool installed = (QAccessible::installFactory(Accessible), true);
+        (void)installed;
         filter_ = new SingleLine(this);
         setValidator(filter_);
         // No cut before the filter: a paste of many dropped characters followed by digits keeps
@@ -294,6 +385,12 @@ protected:
     }
 
 private:
+    // The line edit's interface for assistive technology: this program's (LineEditAccessible).
+    static QAccessibleInterface* Accessible(const QString& className, QObject* object) {
+        auto* edit = dynamic_cast<LineEdit*>(object);
+        return className == QLatin1String("QLineEdit") && edit ? new LineEditAccessible(edit) : nullptr;
+    }
+
     void Paste(QClipboard::Mode mode) {
         const String taken = rtl::SingleLineInput(FromQString(QGuiApplication::clipboard()->text(mode)), filter_->Room());
         if (taken.empty() && !hasSelectedText()) return;
