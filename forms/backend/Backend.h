@@ -91,9 +91,8 @@ class Memo : public virtual Control {
 public:
     // What ends each line in the memo's text.
     virtual String LineBreak() const = 0;
-    // Adds text at the end. The caret goes to the start of the last line the text ends (of its
-    // last line when it ends in no break), so that a reader who comes to the memo meets the line
-    // added last rather than the empty one after it.
+    // Adds text at the end. Where the caret goes is the platform's: where a reader who comes to
+    // the memo best meets what was added.
     virtual void Append(const String& text) = 0;
     // Read-only text can still be scrolled, selected and copied.
     virtual void SetReadOnly(bool readOnly) = 0;

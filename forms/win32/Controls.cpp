@@ -350,16 +350,14 @@ public:
 
     String LineBreak() const override { return u"\r\n"; }
 
-    // Leaves the control as setting its whole text leaves it, but for the caret (at the start of
-    // the last line the text ends) and the view around it: not modified, nothing to undo, the
-    // text limit as it was, repainted once. The notifications the pieces send (EN_CHANGE,
-    // EN_UPDATE, EN_VSCROLL) reach the form, which acts on none of them.
+    // Leaves the control as setting its whole text leaves it: caret and view at the top, not
+    // modified, nothing to undo, the text limit as it was, repainted once. The notifications the
+    // pieces send (EN_CHANGE, EN_UPDATE, EN_VSCROLL) reach the form, which acts on none of them.
     void Append(const String& text) override {
         HWND memo = Handle();
         SendMessageW(memo, WM_SETREDRAW, FALSE, 0);
-        const auto caret = static_cast<WPARAM>(GetWindowTextLengthW(memo)) + LastLineStart(text);
         AppendInPieces(Wide(text));
-        SendMessageW(memo, EM_SETSEL, caret, static_cast<LPARAM>(caret));
+        SendMessageW(memo, EM_SETSEL, 0, 0);
         SendMessageW(memo, EM_SCROLLCARET, 0, 0);
         SendMessageW(memo, EM_SETMODIFY, FALSE, 0);
         SendMessageW(memo, EM_EMPTYUNDOBUFFER, 0, 0);
@@ -419,14 +417,6 @@ public:
     }
 
 private:
-    // Where the last line the text ends begins within it: after the break before that line's.
-    size_t LastLineStart(const String& text) const {
-        const String lineBreak = LineBreak();
-        const size_t body = text.ends_with(lineBreak) ? text.size() - lineBreak.size() : text.size();
-        const size_t before = body >= lineBreak.size() ? text.rfind(lineBreak, body - lineBreak.size()) : String::npos;
-        return before == String::npos ? 0 : before + lineBreak.size();
-    }
-
     // Adds text at the end in pieces, with drawing off. Replacing a selection honours the text
     // limit, which setting the text does not: the limit makes room for the whole text while the
     // pieces go in.
