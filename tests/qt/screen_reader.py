@@ -101,7 +101,11 @@ class Orca:
 
     def stop(self):
         self.process.terminate()
-        self.process.wait(timeout=HANG_BOUND)
+        try:
+            self.process.wait(timeout=HANG_BOUND)
+        except subprocess.TimeoutExpired:
+            self.process.kill()  # its own clean-up hangs now and then; the test is over anyway
+            self.process.wait()
         os.close(self.slave)
 
 

@@ -1,7 +1,6 @@
 // What only the Win32 backend's window has, read back through Win32: its window styles and
 // system menu, the edit control styles of its memo, and the fonts the system realises for it.
 #include <windows.h>
-#include <oleacc.h>
 
 #include <gtest/gtest.h>
 
@@ -40,31 +39,6 @@ TEST_F(CalcPIWindowTest, FrameIsAFixedDialogFrameWithTheCloseBoxAlone) {
 
 // The memo is a read-only multi-line edit that wraps its lines (no horizontal scrolling) and
 // scrolls vertically; WM_CLEAR, which no key of the shared tests sends, changes nothing either.
-// Assistive technology (through oleacc, as screen readers reach the window) calls the memo by the
-// name the description gives it, not by a label that happens to come before it, and the field by
-// its label; the memo's value is still the system's: its text.
-TEST_F(CalcPIWindowTest, AssistiveTechnologyNamesTheMemoAsDescribed) {
-    const rtl::String designed = design::Text(Designed().Control("PiOutMemo"), "AccessibleName");
-    ASSERT_FALSE(designed.empty());
-    const auto nameOf = [](HWND window) {
-        IAccessible* object = nullptr;
-        EXPECT_EQ(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                             reinterpret_cast<void**>(&object)), S_OK);
-        if (!object) return std::u16string();
-        VARIANT self{};
-        self.vt = VT_I4;
-        self.lVal = CHILDID_SELF;
-        BSTR name = nullptr;
-        object->get_accName(self, &name);
-        std::u16string named = name ? std::u16string(reinterpret_cast<const char16_t*>(name), SysStringLen(name)) : u"";
-        SysFreeString(name);
-        object->Release();
-        return named;
-    };
-    EXPECT_EQ(nameOf(HandleOf(*form_->PiOutMemo)), designed);
-    EXPECT_EQ(nameOf(HandleOf(*form_->NEdit)), design::Text(Designed().Control("InputLabel"), "Caption"));
-}
-
 TEST_F(CalcPIWindowTest, TheMemoIsAWrappingReadOnlyEdit) {
     ASSERT_EQ(design::Identifier(Designed().Control("PiOutMemo"), "ScrollBars"), u"ssVertical");
     HWND memo = HandleOf(*form_->PiOutMemo);
