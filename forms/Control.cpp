@@ -28,6 +28,7 @@ const TClassInfo& TControl::ClassInfo() {
                 if (!c.CanFocus()) v.Fail("a control that takes no focus has no tab order");
                 c.SetTabOrder(v.Integer(0, INT32_MAX));
             }),
+            Property<TControl>("AccessibleName", [](TControl& c, const TPropertyValue& v) { c.SetAccessibleName(v.Text()); }),
         };
         for (auto& font : FontProperties<TControl>()) control.properties.push_back(std::move(font));
         return control;
@@ -64,5 +65,10 @@ void TControl::SetTabOrder(int order) {
 bool TControl::Focused() const { return backend_->Focused(); }
 
 void TControl::SetFocus() { backend_->SetFocus(); }
+
+void TControl::SetAccessibleName(const String& name) {
+    accessibleName_ = name;
+    backend_->SetAccessibleName(name);
+}
 
 }  // namespace forms

@@ -58,6 +58,11 @@ public:
     bool Focused() const;
     void SetFocus();
 
+    // What assistive technology calls the control where no label names it (a memo of results):
+    // empty for none.
+    const String& AccessibleName() const { return accessibleName_; }
+    void SetAccessibleName(const String& name);
+
     // The platform's control.
     backend::Control& BackendControl() const { return *backend_; }
 
@@ -82,6 +87,7 @@ private:
     TFont font_;
     TColor color_;
     int tabOrder_ = 0;
+    String accessibleName_;
 };
 
 // How the loader makes a control of class T on a form, which owns it.

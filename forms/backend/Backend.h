@@ -56,6 +56,8 @@ public:
     virtual String Text() const = 0;
     virtual void SetText(const String& text) = 0;
     virtual bool Focused() const = 0;
+    // What assistive technology calls the control, for one that no label names.
+    virtual void SetAccessibleName(const String& name) = 0;
     // Gives the control the keyboard focus; an edit selects its text, as a user who comes to it
     // by the keyboard expects.
     virtual void SetFocus() = 0;
@@ -89,7 +91,8 @@ class Memo : public virtual Control {
 public:
     // What ends each line in the memo's text.
     virtual String LineBreak() const = 0;
-    // Adds text at the end.
+    // Adds text at the end. Where the caret goes is the platform's: where a reader who comes to
+    // the memo best meets what was added.
     virtual void Append(const String& text) = 0;
     // Read-only text can still be scrolled, selected and copied.
     virtual void SetReadOnly(bool readOnly) = 0;

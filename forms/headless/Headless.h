@@ -38,11 +38,13 @@ public:
     void SetText(const String& t) override { text = t; }
     bool Focused() const override;
     void SetFocus() override;
+    void SetAccessibleName(const String& name) override { accessibleName = name; }
 
     backend::Bounds bounds;
     TFont font;
     TColor color = TColor::clWindow;
     String text;
+    String accessibleName;
 
 private:
     Window& parent_;

@@ -15,6 +15,8 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
 #include <QValidator>
@@ -71,6 +73,8 @@ void Control::SetColor(TColor color) {
 bool Control::Focused() const { return widget_->hasFocus(); }
 
 void Control::SetFocus() { widget_->setFocus(Qt::TabFocusReason); }
+
+void Control::SetAccessibleName(const String& name) { widget_->setAccessibleName(ToQString(name)); }
 
 namespace {
 
@@ -204,6 +208,95 @@ private:
     size_t maxLength_ = 32767;  // what QLineEdit admits when nothing limits it
 };
 
+// What assistive technology sees of the line edit: its text to read, its caret and selection, its
+// text to edit while it is not read-only, and its value. Qt's own interface for a line edit (6.4)
+// tells a screen reader that the run of text attributes at the start is empty, (0, 0), so that
+// Orca speaks a text of one character not at all and a longer one without its first character.
+// Here the text is one run without attributes, as it is.
+class LineEditAccessible final : public QAccessibleWidget,
+                                 public QAccessibleTextInterface,
+                                 public QAccessibleEditableTextInterface {
+public:
+    explicit LineEditAccessible(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface && !Edit()->isReadOnly())
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selectableText = true;
+        state.readOnly = Edit()->isReadOnly();
+        state.editable = !Edit()->isReadOnly();
+        return state;
+    }
+
+    QString text(QAccessible::Text kind) const override {
+        return kind == QAccessible::Value ? Edit()->text() : QAccessibleWidget::text(kind);
+    }
+
+    // --- Reading, the caret and the selection
+    void selection(int index, int* start, int* end) const override {
+        *start = *end = 0;
+        if (index != 0 || !Edit()->hasSelectedText()) return;
+        *start = Edit()->selectionStart();
+        *end = Edit()->selectionEnd();
+    }
+    int selectionCount() const override { return Edit()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int index) override {
+        if (index == 0) Edit()->deselect();
+    }
+    void setSelection(int index, int start, int end) override {
+        if (index == 0) Edit()->setSelection(Clamped(start), Clamped(end) - Clamped(start));
+    }
+    int cursorPosition() const override { return Edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { Edit()->setCursorPosition(Clamped(position)); }
+    QString text(int start, int end) const override {
+        return start < 0 || end < start ? QString() : Edit()->text().mid(start, end - start);
+    }
+    int characterCount() const override { return static_cast<int>(Edit()->text().size()); }
+    // Where the character is drawn: the field's few characters never scroll it, so they lie from
+    // the start of its text area on, each as wide as its font makes it.
+    QRect characterRect(int offset) const override {
+        const QFontMetrics metrics(Edit()->font());
+        const QString shown = Edit()->text();
+        const QRect area = Edit()->contentsRect().marginsRemoved(Edit()->textMargins());
+        const int left = metrics.horizontalAdvance(shown.left(Clamped(offset)));
+        const int width = offset < characterCount() ? metrics.horizontalAdvance(shown.at(offset)) : 1;
+        const QRect inside(area.left() + kTextMargin + left, area.top() + (area.height() - metrics.height()) / 2, width, metrics.height());
+        return {Edit()->mapToGlobal(inside.topLeft()), inside.size()};
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        const QPoint inside = Edit()->mapFromGlobal(point);
+        return Edit()->rect().contains(inside) ? Edit()->cursorPositionAt(inside) : -1;
+    }
+    void scrollToSubstring(int start, int) override { Edit()->setCursorPosition(Clamped(start)); }
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+    // --- Editing, through the field's filter as typing is
+    void deleteText(int start, int end) override { replaceText(start, end, QString()); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int start, int end, const QString& text) override {
+        if (Edit()->isReadOnly()) return;
+        Edit()->setSelection(Clamped(start), Clamped(end) - Clamped(start));
+        Edit()->insert(text);
+    }
+
+private:
+    // The room a line edit leaves between its text area and its text, on either side.
+    static constexpr int kTextMargin = 2;
+    QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
+    int Clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
+};
+
 // A line edit whose pastes go through its filter whole: Qt's own paste would insert the clipboard
 // one undo step a character before the filter sees it, a huge paste costing memory and time for
 // characters that are then dropped. Here the paste is filtered first, and the scan stops once the
@@ -211,6 +304,8 @@ private:
 class LineEdit final : public QLineEdit {
 public:
     LineEdit() {
+        static const bool installed = (QAccessible::installFactory(Accessible), true);
+        (void)installed;
         filter_ = new SingleLine(this);
         setValidator(filter_);
         // No cut before the filter: a paste of many dropped characters followed by digits keeps
@@ -290,6 +385,12 @@ protected:
     }
 
 private:
+    // The line edit's interface for assistive technology: this program's (LineEditAccessible).
+    static QAccessibleInterface* Accessible(const QString& className, QObject* object) {
+        auto* edit = dynamic_cast<LineEdit*>(object);
+        return className == QLatin1String("QLineEdit") && edit ? new LineEditAccessible(edit) : nullptr;
+    }
+
     void Paste(QClipboard::Mode mode) {
         const String taken = rtl::SingleLineInput(FromQString(QGuiApplication::clipboard()->text(mode)), filter_->Room());
         if (taken.empty() && !hasSelectedText()) return;
@@ -471,6 +572,25 @@ public:
         Memo()->ensureCursorVisible();
         Memo()->setTextCursor(kept);
     }
+    // Lines are the rows the memo shows, as its layout wraps them at its width and in its font, so
+    // that a reader moving up and down hears one row; words and characters as any text reads them.
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override {
+        if (boundary != QAccessible::LineBoundary) return QAccessibleTextInterface::textAtOffset(offset, boundary, start, end);
+        return RowText(RowAt(offset), start, end);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override {
+        if (boundary != QAccessible::LineBoundary) return QAccessibleTextInterface::textBeforeOffset(offset, boundary, start, end);
+        const Row row = RowAt(offset);
+        if (row.start == 0) return RowText({-1, -1}, start, end);
+        return RowText(RowAt(row.start - 1), start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override {
+        if (boundary != QAccessible::LineBoundary) return QAccessibleTextInterface::textAfterOffset(offset, boundary, start, end);
+        const Row row = RowAt(offset);
+        if (row.end >= characterCount()) return RowText({-1, -1}, start, end);
+        return RowText(RowAt(row.end), start, end);
+    }
+
     QString attributes(int offset, int* start, int* end) const override {
         // Plain text: one run without attributes.
         (void)offset;
@@ -491,6 +611,36 @@ public:
     }
 
 private:
+    // A row's span in the text: from its first character to the next row's, so the last row of a
+    // line holds the line's break.
+    struct Row {
+        int start;
+        int end;
+    };
+
+    // The row the character at the offset is shown in; the end of the text is in the last row.
+    Row RowAt(int offset) const {
+        const QTextBlock line = Memo()->document()->findBlock(Clamped(offset));
+        // The memo lays out its lines as they come into view: this one now, if not yet.
+        Memo()->document()->documentLayout()->blockBoundingRect(line);
+        const QTextLayout* rows = line.layout();
+        const int lineEnd = line.position() + line.length() - (line.next().isValid() ? 0 : 1);
+        if (!rows || rows->lineCount() == 0) return {line.position(), lineEnd};
+        const int within = Clamped(offset) - line.position();
+        QTextLine row = rows->lineForTextPosition(within);
+        if (!row.isValid()) row = rows->lineAt(rows->lineCount() - 1);
+        const int start = line.position() + row.textStart();
+        const bool last = row.lineNumber() == rows->lineCount() - 1;
+        return {start, last ? lineEnd : start + row.textLength()};
+    }
+
+    // The row's text and span, or none for a row outside the text.
+    QString RowText(Row row, int* start, int* end) const {
+        *start = row.start;
+        *end = row.end;
+        return row.start < 0 ? QString() : text(row.start, row.end);
+    }
+
     QPlainTextEdit* Memo() const { return static_cast<QPlainTextEdit*>(widget()); }
     int Clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
 };
@@ -529,10 +679,17 @@ public:
     void SetText(const String& text) override { Widget()->setPlainText(ToQString(text)); }
     String LineBreak() const override { return u"\n"; }
 
+    // The caret goes to the start of the last line the text ends, so that a reader who comes to
+    // the memo meets the line added last, not the empty one after it.
     void Append(const String& text) override {
         QTextCursor end(Widget()->document());
         end.movePosition(QTextCursor::End);
         end.insertText(ToQString(text));
+        QTextCursor caret(Widget()->document());
+        caret.movePosition(QTextCursor::End);
+        if (text.ends_with(LineBreak())) caret.movePosition(QTextCursor::PreviousBlock);
+        caret.movePosition(QTextCursor::StartOfBlock);
+        Widget()->setTextCursor(caret);
     }
 
     void SetReadOnly(bool readOnly) override {

@@ -71,6 +71,7 @@ public:
     void SetColor(TColor color) override;
     bool Focused() const override;
     void SetFocus() override;
+    void SetAccessibleName(const String& name) override;
 
 private:
     std::unique_ptr<QWidget> widget_;
@@ -96,6 +97,8 @@ public:
     void Hide() override { hide(); }
     backend::Control* FocusedControl() const override;
     void SetTabOrder(const std::vector<backend::Control*>& order) override;
+    // Whether the form has a dialog's frame (bsDialog): assistive technology announces it as one.
+    bool IsDialog() const { return dialog_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -146,6 +149,7 @@ private:
     void SizeBackAfterState();
 
     backend::WindowEvents& events_;
+    bool dialog_ = false;
     QMetaObject::Connection screenWatch_[3];  // the density, the size and the work area of its screen
     QPointF densityCentre_;           // the frame's centre in device pixels, while the density changes
     bool densityPending_ = false;

@@ -1,6 +1,7 @@
 // A form's window on Qt: a top-level widget of our own. The close box, Tab and activation go
 // to the form, as on every platform of the layer.
 #include <QAbstractNativeEventFilter>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QBackingStore>
 #include <QCloseEvent>
@@ -72,6 +73,25 @@ public:
     }
 };
 
+// What assistive technology sees of a form's window: a dialog, with its caption as its name, when
+// the form has a dialog's frame; a frame otherwise. (Qt's own interface for a top-level widget of
+// no kind of its own says "filler", so a screen reader would neither call it a dialog nor read its
+// title when asked for it.)
+class WindowAccessible final : public QAccessibleWidget {
+public:
+    explicit WindowAccessible(Window* window) : QAccessibleWidget(window, QAccessible::Window), window_(window) {}
+
+    QAccessible::Role role() const override { return window_->IsDialog() ? QAccessible::Dialog : QAccessible::Window; }
+
+private:
+    Window* window_;
+};
+
+QAccessibleInterface* AccessibleWindow(const QString&, QObject* object) {
+    auto* window = dynamic_cast<Window*>(object);
+    return window ? new WindowAccessible(window) : nullptr;
+}
+
 void WatchForDestroyedWindows() {
     // Once for each application (a test may make another after the first): it lives as long.
     static const QCoreApplication* watched = nullptr;
@@ -83,6 +103,8 @@ void WatchForDestroyedWindows() {
 }  // namespace
 
 Window::Window(backend::WindowEvents& events) : QWidget(nullptr, Qt::Window), events_(events) {
+    static const bool accessible = (QAccessible::installFactory(AccessibleWindow), true);
+    (void)accessible;
     setAutoFillBackground(true);
     WatchForDestroyedWindows();
     // A form is laid out as designed, left to right, in every language: its controls have their
@@ -317,7 +339,8 @@ void Window::SetCaption(const String& caption) { setWindowTitle(ToQString(captio
 // onTaskBar asks for nothing here: the window manager gives every top-level window its own
 // taskbar entry.
 void Window::SetFrame(TFormBorderStyle style, int clientWidth, int clientHeight, bool /*onTaskBar*/) {
-    if (style == TFormBorderStyle::bsDialog) {
+    dialog_ = style == TFormBorderStyle::bsDialog;
+    if (dialog_) {
         // A title, the close box and nothing else; and a size the frame cannot change.
         setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                        Qt::WindowCloseButtonHint);

@@ -4,11 +4,100 @@
 #include "forms/win32/Shared.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
+#include <atomic>
 #include <stdexcept>
 #include <utility>
 
 namespace forms::win32 {
+
+namespace {
+
+// The system's accessible object of a control under another name: everything else is the system's
+// object's own (its role, value, state, place, children). Windows names an edit control without a
+// caption of its own after a label before it in the window order, which for a memo of results is
+// whichever label happens to come there.
+class NamedAccessible final : public IAccessible {
+public:
+    // Takes over the reference to the system's object.
+    NamedAccessible(IAccessible* system, String name) : system_(system), name_(std::move(name)) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
+        if (!object) return E_POINTER;
+        if (id == IID_IUnknown || id == IID_IDispatch || id == IID_IAccessible) {
+            *object = static_cast<IAccessible*>(this);
+            AddRef();
+            return S_OK;
+        }
+        return system_->QueryInterface(id, object);
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const ULONG left = --references_;
+        if (left == 0) delete this;
+        return left;
+    }
+
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
+        if (!name) return E_POINTER;
+        if (child.vt != VT_I4 || child.lVal != CHILDID_SELF) return system_->get_accName(child, name);
+        *name = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(name_.data()), static_cast<UINT>(name_.size()));
+        return *name ? S_OK : E_OUTOFMEMORY;
+    }
+
+    // The rest as the system's object answers.
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return system_->GetTypeInfoCount(count); }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override {
+        return system_->GetTypeInfo(index, locale, info);
+    }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID id, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override {
+        return system_->GetIDsOfNames(id, names, count, locale, ids);
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID id, LCID locale, WORD flags, DISPPARAMS* parameters,
+                                     VARIANT* result, EXCEPINFO* exception, UINT* wrong) override {
+        return system_->Invoke(member, id, locale, flags, parameters, result, exception, wrong);
+    }
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override { return system_->get_accParent(parent); }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override { return system_->get_accChildCount(count); }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) override { return system_->get_accChild(child, object); }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override { return system_->get_accValue(child, value); }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override { return system_->get_accDescription(child, text); }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override { return system_->get_accRole(child, role); }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override { return system_->get_accState(child, state); }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override { return system_->get_accHelp(child, help); }
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, LONG* topic) override {
+        return system_->get_accHelpTopic(file, child, topic);
+    }
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* keys) override {
+        return system_->get_accKeyboardShortcut(child, keys);
+    }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focused) override { return system_->get_accFocus(focused); }
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selected) override { return system_->get_accSelection(selected); }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
+        return system_->get_accDefaultAction(child, action);
+    }
+    HRESULT STDMETHODCALLTYPE accSelect(LONG how, VARIANT child) override { return system_->accSelect(how, child); }
+    HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height, VARIANT child) override {
+        return system_->accLocation(left, top, width, height, child);
+    }
+    HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT* end) override {
+        return system_->accNavigate(direction, start, end);
+    }
+    HRESULT STDMETHODCALLTYPE accHitTest(LONG left, LONG top, VARIANT* child) override { return system_->accHitTest(left, top, child); }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override { return system_->accDoDefaultAction(child); }
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override { return system_->put_accName(child, name); }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override { return system_->put_accValue(child, value); }
+
+private:
+    ~NamedAccessible() { system_->Release(); }
+
+    IAccessible* system_;
+    const String name_;
+    std::atomic<ULONG> references_{1};
+};
+
+}  // namespace
 
 Control::Control(Window& parent, const wchar_t* windowClass, DWORD style, DWORD exStyle) : parent_(parent) {
     Create(windowClass, style, exStyle, parent.NextControlId());
@@ -22,6 +111,27 @@ void Control::Create(const wchar_t* windowClass, DWORD style, DWORD exStyle, int
     window_.reset(handle);
     SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(static_cast<Control*>(this)));
     if (font_) SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    if (!accessibleName_.empty()) SetAccessibleName(accessibleName_);
+}
+
+void Control::SetAccessibleName(const String& name) {
+    accessibleName_ = name;
+    // Once for the window, whatever the name becomes later: the name is read at each request.
+    Check(SetWindowSubclass(Handle(), Named, 0, reinterpret_cast<DWORD_PTR>(this)) != FALSE, "SetWindowSubclass");
+}
+
+LRESULT CALLBACK Control::Named(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self) {
+    if (message == WM_NCDESTROY) RemoveWindowSubclass(handle, Named, 0);
+    const auto* control = reinterpret_cast<const Control*>(self);
+    if (message != WM_GETOBJECT || static_cast<LONG>(lParam) != OBJID_CLIENT || control->accessibleName_.empty())
+        return DefSubclassProc(handle, message, wParam, lParam);
+    IAccessible* system = nullptr;
+    if (FAILED(CreateStdAccessibleObject(handle, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&system))))
+        return DefSubclassProc(handle, message, wParam, lParam);
+    auto* named = new NamedAccessible(system, control->accessibleName_);
+    const LRESULT result = LresultFromObject(IID_IAccessible, wParam, named);
+    named->Release();
+    return result;
 }
 
 void Control::Recreate(DWORD style) {

@@ -85,6 +85,7 @@ public:
     void SetText(const String& text) override;
     bool Focused() const override;
     void SetFocus() override;
+    void SetAccessibleName(const String& name) override;
 
     // The changes of font and size between these two are laid out once, at the end: the form
     // makes many of them as it scales itself to another density.
@@ -99,6 +100,9 @@ protected:
 
 private:
     void Create(const wchar_t* windowClass, DWORD style, DWORD exStyle, int id);
+    // Answers assistive technology's request for the control's object with the system's own,
+    // under the control's accessible name.
+    static LRESULT CALLBACK Named(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self);
 
     Window& parent_;
     // The font outlives the window that uses it: members go in reverse order.
@@ -106,6 +110,7 @@ private:
     UniqueWindow window_;
     TColor background_ = TColor::clWindow;
     TColor textColor_ = TColor::clWindowText;
+    String accessibleName_;
 };
 
 // The control a child window belongs to, or nullptr.

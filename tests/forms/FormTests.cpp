@@ -193,6 +193,7 @@ TEST_F(FormTest, PropertiesReachTheFormAndEachKindOfControl) {
     ReadOnly = true
     ScrollBars = ssVertical
     Font.Color = clWindow
+    AccessibleName = "结果"
   end
   object Note: TLabel
     Caption = "x"
@@ -236,6 +237,9 @@ end
     EXPECT_TRUE(NativeOf<headless::Memo>(*output).readOnly);
     EXPECT_EQ(NativeOf<headless::Memo>(*output).scrollBars, forms::TScrollStyle::ssVertical);
     EXPECT_EQ(NativeOf(*output).font.Color, TColor::clWindow);
+    EXPECT_EQ(output->AccessibleName(), u"结果");
+    EXPECT_EQ(NativeOf(*output).accessibleName, u"结果");
+    EXPECT_EQ(input->AccessibleName(), u"");
 
     auto* note = form->FindComponent<forms::TLabel>(u"Note");
     EXPECT_EQ((std::array{note->Left(), note->Top(), note->Width(), note->Height()}), (std::array{1, 2, 30, 40}));

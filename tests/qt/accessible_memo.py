@@ -5,8 +5,10 @@
 Waits for the running APPLICATION on the accessibility bus, computes 12 places through it (the
 input's text set, the computing button pressed), then checks the memo: its text and selection
 can be read and set, and it cannot be edited, neither by offering no editable text nor by
-refusing each change (setting all of its text, inserting, deleting). Exits non-zero, saying what
-differs, otherwise.
+refusing each change (setting all of its text, inserting, deleting). Then it computes enough
+places to wrap over many rows and checks that the memo's lines are the rows shown: each line's
+characters on one row of the screen, the next line's first one below them, and that the caret
+waits at the start of the result. Exits non-zero, saying what differs, otherwise.
 """
 import sys
 import time
@@ -78,7 +80,65 @@ def main(application_name, form_path, form_query):
         failures.append(f"selected {start}..{end}: {reader.getText(start, end)!r}, not 3..7: '3.14'")
     if failures:
         sys.exit("; ".join(failures))
-    print("the memo reads and selects, and cannot be edited")
+
+    field.queryEditableText().setTextContents(str(WRAPPED_PLACES))
+    button.queryAction().doAction(0)
+    wait_for("the wrapped places in the memo", lambda: reader.characterCount == len("  \n3.\n") + WRAPPED_PLACES)
+    failures = rows_failures(reader) + caret_failures(reader)
+    if failures:
+        sys.exit("; ".join(failures))
+    print("the memo reads and selects, cannot be edited, and reads its rows as lines")
+
+
+# Enough places to wrap over several rows, few enough to read every character's place quickly.
+WRAPPED_PLACES = 600
+
+
+def lines(reader):
+    """(text, start, end) of each line the memo reports, from the start of its text on."""
+    found, offset = [], 0
+    while offset < reader.characterCount and len(found) <= reader.characterCount:
+        text, start, end = reader.getTextAtOffset(offset, pyatspi.TEXT_BOUNDARY_LINE_START)
+        found.append(tuple((text, start, end)))
+        offset = max(end, offset + 1)
+    return found
+
+
+def rows_failures(reader):
+    """What differs between the memo's lines and the rows it shows: each line's characters share
+    a row on the screen (one top), the next line starts below; the lines cover the text in order;
+    the line before and after a line are its neighbours."""
+    found = lines(reader)
+    failures = []
+    if "".join(text for text, _, _ in found) != reader.getText(0, -1):
+        failures.append("the lines do not make up the text")
+    tops = []
+    for text, start, end in found:
+        shown = text.rstrip("\n")
+        row_tops = {reader.getCharacterExtents(i, pyatspi.DESKTOP_COORDS)[1] for i in range(start, start + len(shown))}
+        if len(row_tops) > 1:
+            failures.append(f"the line at {start}..{end} is shown on {len(row_tops)} rows")
+        tops.extend(row_tops)
+    if tops != sorted(set(tops)):
+        failures.append(f"the lines are not one below the other: tops {tops}")
+    result_rows = [line for line in found if line[1] >= len("  \n")]
+    if len(result_rows) < 3:
+        failures.append(f"the result of {WRAPPED_PLACES} places is read as {len(result_rows)} lines")
+    for before, after in zip(found, found[1:]):
+        if tuple(reader.getTextAfterOffset(before[1], pyatspi.TEXT_BOUNDARY_LINE_START)) != after:
+            failures.append(f"the line after the one at {before[1]} is not the one at {after[1]}")
+        if tuple(reader.getTextBeforeOffset(after[1], pyatspi.TEXT_BOUNDARY_LINE_START)) != before:
+            failures.append(f"the line before the one at {after[1]} is not the one at {before[1]}")
+    if reader.getTextAtOffset(3, pyatspi.TEXT_BOUNDARY_CHAR)[0] != "3":
+        failures.append("the character at 3 is not the result's first")
+    return failures
+
+
+def caret_failures(reader):
+    """Whether the caret waits at the start of the result, where a reader coming in hears it."""
+    result_start = len("  \n")
+    caret = reader.caretOffset
+    return [] if caret == result_start else [f"the caret is at {caret}, not at the result's start {result_start}"]
 
 
 if __name__ == "__main__":

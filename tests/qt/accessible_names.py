@@ -3,9 +3,11 @@
     accessible_names.py APPLICATION FORM_DESCRIPTION FORM_QUERY
 
 Waits for the running APPLICATION on the accessibility bus and checks, against the form
-description as the program's own reader reads it (FORM_QUERY, tools/FormQuery.cpp): every
-control a label names (FocusControl) is announced by that label's caption, without what only
-introduces the field on screen (" = ", ":"); every button by its caption.
+description as the program's own reader reads it (FORM_QUERY, tools/FormQuery.cpp): the window
+is announced by its caption, as a dialog when it has a dialog's frame; every control a label
+names (FocusControl) by that label's caption, without what only introduces the field on screen
+(" = ", ":"); every control given an accessible name (AccessibleName) by that name; every button
+by its caption.
 Exits non-zero, saying what differs, otherwise.
 """
 import subprocess
@@ -21,23 +23,30 @@ ROLES = {"TEdit": pyatspi.ROLE_TEXT, "TMemo": pyatspi.ROLE_TEXT, "TButton": pyat
 
 def designed_objects(form_query, path):
     """name -> (class, {property: value}) for every control in the description, with the
-    properties that say how it is announced (Caption, FocusControl) where it has them."""
-    def query(*arguments):
-        result = subprocess.run([form_query, path, *arguments], capture_output=True, encoding="utf-8")
-        if result.returncode not in (0, 1):  # 1: no such property
-            sys.exit(f"form_query {' '.join(arguments)}: {result.stderr.strip()}")
-        return result.stdout[:-1] if result.returncode == 0 else None
-
+    properties that say how it is announced (Caption, FocusControl, AccessibleName) where it has
+    them."""
+    query = form_property_reader(form_query, path)
     objects = {}
     for line in query("controls").splitlines():
         name, kind = line.split("\t")
         properties = {}
-        for property in ("Caption", "FocusControl"):
+        for property in ("Caption", "FocusControl", "AccessibleName"):
             value = query("value", name, property)
             if value is not None:
                 properties[property] = value
         objects[name] = (kind, properties)
     return objects
+
+
+def form_property_reader(form_query, path):
+    """A function that asks FORM_QUERY about the description at path: its output, or None when
+    what it is asked is not there."""
+    def query(*arguments):
+        result = subprocess.run([form_query, path, *arguments], capture_output=True, encoding="utf-8")
+        if result.returncode not in (0, 1):  # 1: no such property
+            sys.exit(f"form_query {' '.join(arguments)}: {result.stderr.strip()}")
+        return result.stdout[:-1] if result.returncode == 0 else None
+    return query
 
 
 def find_application(name):
@@ -72,8 +81,12 @@ def announced(application_name):
 
 def main(application_name, form_path, form_query):
     objects = designed_objects(form_query, form_path)
-    expected = []
+    form = form_property_reader(form_query, form_path)
+    window_role = pyatspi.ROLE_DIALOG if form("value", "BorderStyle") == "bsDialog" else pyatspi.ROLE_FRAME
+    expected = [(window_role, form("value", "Caption"))]
     for name, (kind, properties) in objects.items():
+        if "AccessibleName" in properties:
+            expected.append((ROLES[kind], properties["AccessibleName"]))
         if kind == "TLabel" and "FocusControl" in properties:
             named_kind = objects[properties["FocusControl"]][0]
             expected.append((ROLES[named_kind], properties["Caption"].rstrip(" =:：")))
