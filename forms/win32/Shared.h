@@ -142,6 +142,9 @@ public:
     void SetTabOrder(const std::vector<backend::Control*>&) override {}  // Tab goes through the form
 
 private:
+    // The form laid out anew at another density.
+    void Rescale(int pixelsPerInch);
+
     backend::WindowEvents& events_;
     UniqueWindow window_;
     TColor background_ = TColor::clBtnFace;

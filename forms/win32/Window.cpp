@@ -170,6 +170,18 @@ int Window::PixelsPerInch() const {
 }
 
 void Window::DensityChanged(int pixelsPerInch, const RECT& suggested) {
+    Rescale(pixelsPerInch);
+    // The form has sized its frame around the client area it wants; the frame goes where the
+    // system suggests.
+    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The controls were moved, sized and given their fonts one at a time, and at each move the
+    // system kept the part of a control's picture it took for still good, drawn while the layout
+    // was half done (parts of a label blank where the input or a button lay then): everything is
+    // drawn again as it now lies.
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
+void Window::Rescale(int pixelsPerInch) {
     // The form gives each control its new size and font one property at a time; each control
     // lays itself out once, when the form is done.
     // Held, the memo's text waits outside it, so it is put back however the rescale ends.
@@ -185,9 +197,6 @@ void Window::DensityChanged(int pixelsPerInch, const RECT& suggested) {
             held.controls.push_back(control);
         }
     events_.DensityChanged(pixelsPerInch);
-    // The form has sized its frame around the client area it wants; the frame goes where the
-    // system suggests.
-    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool Window::Visible() const { return IsWindowVisible(Handle()) != FALSE; }
