@@ -147,6 +147,13 @@ public:
     void SetTabOrder(const std::vector<backend::Control*>&) override {}  // Tab goes through the form
 
 private:
+    // The form laid out anew at another density.
+    void Rescale(int pixelsPerInch);
+    // The frame's top-left corner put there, or, where that leaves the frame off the screen, moved
+    // onto the work areas by forms/Placement.h's rule; a frame that lies on no monitor goes onto
+    // `fallback`.
+    void PlaceFrame(int left, int top, HMONITOR fallback);
+
     backend::WindowEvents& events_;
     UniqueWindow window_;
     TColor background_ = TColor::clBtnFace;

@@ -169,7 +169,72 @@ int Window::PixelsPerInch() const {
     return GetDeviceCaps(screen.get(), LOGPIXELSY);
 }
 
+namespace {
+
+// The monitors' work areas, that of `first` first: where forms/Placement.h puts a frame that lies
+// on none of them.
+struct WorkAreaList {
+    HMONITOR first;
+    std::vector<backend::Bounds> areas;
+};
+
+BOOL CALLBACK TakeWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+    auto& list = *reinterpret_cast<WorkAreaList*>(data);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(monitor, &info)) {
+        const RECT& work = info.rcWork;
+        const backend::Bounds area{work.left, work.top, work.right - work.left, work.bottom - work.top};
+        list.areas.insert(monitor == list.first ? list.areas.begin() : list.areas.end(), area);
+    }
+    return TRUE;
+}
+
+std::vector<backend::Bounds> WorkAreas(HMONITOR first) {
+    WorkAreaList list{first, {}};
+    EnumDisplayMonitors(nullptr, nullptr, TakeWorkArea, reinterpret_cast<LPARAM>(&list));
+    return list.areas;
+}
+
+HMONITOR PrimaryMonitor() { return MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY); }
+
+// The window's frame on the screen.
+backend::Bounds FrameOf(HWND handle) {
+    RECT frame{};
+    GetWindowRect(handle, &frame);
+    return {frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top};
+}
+
+// What of the frame lies above the client area: the title bar, with the frame's top edge.
+int TitleHeight(HWND handle) {
+    POINT client{0, 0};
+    ClientToScreen(handle, &client);
+    return client.y - FrameOf(handle).top;
+}
+
+}  // namespace
+
+void Window::PlaceFrame(int left, int top, HMONITOR fallback) {
+    HWND handle = Handle();
+    const backend::Bounds frame = FrameOf(handle);
+    const backend::Bounds placed =
+        backend::PlaceOnScreen({left, top, frame.width, frame.height}, TitleHeight(handle), WorkAreas(fallback));
+    SetWindowPos(handle, nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void Window::DensityChanged(int pixelsPerInch, const RECT& suggested) {
+    Rescale(pixelsPerInch);
+    // The frame goes where the system suggests, while that keeps it on the screen; a suggestion
+    // off every monitor leaves it on the one it is on.
+    PlaceFrame(suggested.left, suggested.top, MonitorFromWindow(Handle(), MONITOR_DEFAULTTONEAREST));
+    // The controls were moved, sized and given their fonts one at a time, and at each move the
+    // system kept the part of a control's picture it took for still good, drawn while the layout
+    // was half done (parts of a label blank where the input or a button lay then): everything is
+    // drawn again as it now lies.
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
+void Window::Rescale(int pixelsPerInch) {
     // The form gives each control its new size and font one property at a time; each control
     // lays itself out once, when the form is done.
     // Held, the memo's text waits outside it, so it is put back however the rescale ends.
@@ -185,48 +250,17 @@ void Window::DensityChanged(int pixelsPerInch, const RECT& suggested) {
             held.controls.push_back(control);
         }
     events_.DensityChanged(pixelsPerInch);
-    // The form has sized its frame around the client area it wants; the frame goes where the
-    // system suggests.
-    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool Window::Visible() const { return IsWindowVisible(Handle()) != FALSE; }
 
-namespace {
-
-BOOL CALLBACK TakeWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
-    auto& workAreas = *reinterpret_cast<std::vector<backend::Bounds>*>(data);
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    if (GetMonitorInfoW(monitor, &info)) {
-        const RECT& work = info.rcWork;
-        const backend::Bounds area{work.left, work.top, work.right - work.left, work.bottom - work.top};
-        workAreas.insert((info.dwFlags & MONITORINFOF_PRIMARY) ? workAreas.begin() : workAreas.end(), area);
-    }
-    return TRUE;
-}
-
-// The work areas of the monitors, the primary one first.
-std::vector<backend::Bounds> WorkAreas() {
-    std::vector<backend::Bounds> workAreas;
-    EnumDisplayMonitors(nullptr, nullptr, TakeWorkArea, reinterpret_cast<LPARAM>(&workAreas));
-    return workAreas;
-}
-
-}  // namespace
-
 void Window::Show(bool centre) {
     HWND handle = Handle();
     if (centre) {
-        RECT frame{};
-        GetWindowRect(handle, &frame);
-        POINT client{0, 0};
-        ClientToScreen(handle, &client);
-        const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-        const int left = GetSystemMetrics(SM_XVIRTUALSCREEN) + (GetSystemMetrics(SM_CXVIRTUALSCREEN) - width) / 2;
-        const int top = GetSystemMetrics(SM_YVIRTUALSCREEN) + (GetSystemMetrics(SM_CYVIRTUALSCREEN) - height) / 2;
-        const backend::Bounds placed = backend::PlaceOnScreen({left, top, width, height}, client.y - frame.top, WorkAreas());
-        SetWindowPos(handle, nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const backend::Bounds frame = FrameOf(handle);
+        const int left = GetSystemMetrics(SM_XVIRTUALSCREEN) + (GetSystemMetrics(SM_CXVIRTUALSCREEN) - frame.width) / 2;
+        const int top = GetSystemMetrics(SM_YVIRTUALSCREEN) + (GetSystemMetrics(SM_CYVIRTUALSCREEN) - frame.height) / 2;
+        PlaceFrame(left, top, PrimaryMonitor());
     }
     ShowWindow(handle, SW_SHOW);
     SetForegroundWindow(handle);

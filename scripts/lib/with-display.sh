@@ -3,7 +3,8 @@
 # CALCPI_SCREEN_SIZE, as 1366x768) on a free display with the icewm window manager, so that
 # windows get frames as on a desktop, and a runtime folder of its own (XDG_RUNTIME_DIR: Qt warns
 # without one, and the caller's may belong to another screen). Afterwards the Wine servers of the
-# build tree's prefixes are let finish before the screen goes away.
+# build tree's prefixes are let finish before the screen goes away. CALCPI_WINDOW_MANAGER=none
+# leaves the screen without a window manager, as Wine then places and frames its windows itself.
 #
 #   with-display.sh COMMAND [ARGUMENTS...]
 set -euo pipefail
@@ -23,10 +24,13 @@ for _ in $(seq 100); do
 done
 export DISPLAY=":$(cat "$display_file")"
 rm -f "$display_file"
-icewm >/dev/null 2>&1 &
-icewm=$!
-disown
-sleep 1
+icewm=""
+if [[ "${CALCPI_WINDOW_MANAGER:-icewm}" != none ]]; then
+    icewm >/dev/null 2>&1 &
+    icewm=$!
+    disown
+    sleep 1
+fi
 
 # Wine's servers end a few seconds after their last program; when stopped early, at once.
 wine_wait=30
@@ -38,7 +42,7 @@ finish() {
         fi
         WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
     done
-    for pid in "$icewm" "$xvfb"; do
+    for pid in $icewm "$xvfb"; do
         kill "$pid" 2>/dev/null || continue
         for _ in $(seq 50); do
             kill -0 "$pid" 2>/dev/null || break

@@ -35,6 +35,7 @@ TEST(PlacementTest, TheFrameStaysWhereItCanBeReached) {
         {"partly off, title bar on a monitor", uneven, {1000, 400, 560, 400}, {1000, 400, 560, 400}},
         {"title bar off, mostly on the first", uneven, {1000, 700, 560, 400}, {720, 624, 560, 400}},
         {"on no monitor", small, {3000, 3000, 100, 100}, {700, 500, 100, 100}},
+        {"on no monitor, onto the first listed", {side[1], side[0]}, {-5000, 100, 100, 100}, {1280, 100, 100, 100}},
         {"no work area known", {}, {-50, -50, 100, 100}, {-50, -50, 100, 100}},
     };
     for (const auto& c : cases) EXPECT_EQ(forms::backend::PlaceOnScreen(c.frame, 30, c.workAreas), c.placed) << c.what;

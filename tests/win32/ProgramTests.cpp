@@ -66,6 +66,35 @@ TEST(ProgramTest, ArgumentsChangeNothing) {
     EXPECT_EQ(program.ExitCode(), std::optional<DWORD>(0));
 }
 
+MONITORINFO MonitorOf(HWND window) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    return monitor;
+}
+
+// The frame on its monitor's work area: the top-left corner, with the title bar and the close
+// box, always; the rest of the frame where it fits.
+void ExpectOnItsWorkArea(HWND window) {
+    RECT frame{};
+    ASSERT_TRUE(GetWindowRect(window, &frame));
+    const MONITORINFO monitor = MonitorOf(window);
+    const RECT& work = monitor.rcWork;
+    const RECT& screen = monitor.rcMonitor;
+    ASSERT_FALSE(IsRectEmpty(&work)) << "no monitor";
+    std::printf("frame at %ld,%ld, %ldx%ld, on %ldx%ld (work area %ld,%ld %ldx%ld)\n", frame.left, frame.top,
+                frame.right - frame.left, frame.bottom - frame.top, screen.right - screen.left, screen.bottom - screen.top,
+                work.left, work.top, work.right - work.left, work.bottom - work.top);
+    EXPECT_GE(frame.left, work.left);
+    EXPECT_GE(frame.top, work.top);
+    if (frame.right - frame.left <= work.right - work.left) {
+        EXPECT_LE(frame.right, work.right);
+    }
+    if (frame.bottom - frame.top <= work.bottom - work.top) {
+        EXPECT_LE(frame.bottom, work.bottom);
+    }
+}
+
 // Whatever the screen's size and density, the frame stays on the monitor's work area with its
 // title bar first, and is centred where it fits. The screen's size and density are those of the
 // virtual screen and the Wine prefix the test runs in (run at several of each).
@@ -73,23 +102,13 @@ TEST(ProgramTest, OnScreenWhateverItsSize) {
     RunningProgram program;
     ASSERT_NE(program.Window(), nullptr);
     std::this_thread::sleep_for(std::chrono::seconds(1));  // the window manager's own placing
+    ExpectOnItsWorkArea(program.Window());
     RECT frame{};
     ASSERT_TRUE(GetWindowRect(program.Window(), &frame));
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(program.Window(), MONITOR_DEFAULTTONEAREST), &monitor));
+    const MONITORINFO monitor = MonitorOf(program.Window());
     const RECT& work = monitor.rcWork;
     const RECT& screen = monitor.rcMonitor;
     const long width = frame.right - frame.left, height = frame.bottom - frame.top;
-    std::printf("frame at %ld,%ld, %ldx%ld, on %ldx%ld (work area %ld,%ld %ldx%ld)\n", frame.left, frame.top, width, height,
-                screen.right - screen.left, screen.bottom - screen.top, work.left, work.top, work.right - work.left,
-                work.bottom - work.top);
-    // The top-left corner, with the title bar and the close box, always on the work area.
-    EXPECT_GE(frame.left, work.left);
-    EXPECT_GE(frame.top, work.top);
-    // The rest of the frame where it fits.
-    if (width <= work.right - work.left) EXPECT_LE(frame.right, work.right);
-    if (height <= work.bottom - work.top) EXPECT_LE(frame.bottom, work.bottom);
     // Centred on the screen where that keeps it on the work area.
     const long centredLeft = screen.left + (screen.right - screen.left - width) / 2;
     const long centredTop = screen.top + (screen.bottom - screen.top - height) / 2;
@@ -240,6 +259,126 @@ TEST(ProgramTest, ADensityChangeWithAFullMemoKeepsItsTextAndLaysItOutAsAFreshSho
     }
     PostMessageW(program.Window(), WM_CLOSE, 0, 0);
     EXPECT_EQ(program.ExitCode(), std::optional<DWORD>(0));
+}
+
+// A window's pixels as the screen shows them, row by row from the top.
+struct Picture {
+    long width = 0, height = 0;
+    std::vector<COLORREF> pixels;
+};
+
+Picture OnScreen(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    Picture picture{rect.right - rect.left, rect.bottom - rect.top, {}};
+    picture.pixels.resize(static_cast<size_t>(picture.width * picture.height));
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, picture.width, picture.height);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, picture.width, picture.height, screen, rect.left, rect.top, SRCCOPY);
+    SelectObject(memory, previous);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), picture.width, -picture.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    GetDIBits(memory, bitmap, 0, static_cast<UINT>(picture.height), picture.pixels.data(), &info, DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return picture;
+}
+
+// How many pixels of two pictures of one size differ by more than the shades anti-aliasing
+// gives an edge: a quarter of a channel's range.
+long DifferingPixels(const Picture& a, const Picture& b) {
+    long differing = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) {
+        const COLORREF x = a.pixels[i], y = b.pixels[i];
+        const int most = std::max({std::abs(GetRValue(x) - GetRValue(y)), std::abs(GetGValue(x) - GetGValue(y)),
+                                   std::abs(GetBValue(x) - GetBValue(y))});
+        if (most > 64) ++differing;
+    }
+    return differing;
+}
+
+// Whether a picture is of one colour: nothing drawn, or nothing read.
+bool Blank(const Picture& picture) {
+    return std::all_of(picture.pixels.begin(), picture.pixels.end(), [&](COLORREF pixel) { return pixel == picture.pixels.front(); });
+}
+
+// The pictures of the controls that show a caption (the labels and the buttons), by name.
+std::map<std::string, Picture> Captions(const RunningProgram& program) {
+    std::map<std::string, Picture> pictures;
+    for (const auto* control : ProgramDesign().ControlsWith("Caption"))
+        pictures[control->name] = OnScreen(program.Child(Designed(*control, "Caption")));
+    return pictures;
+}
+
+// Where the system suggests the frame go as the window reaches a monitor of another density.
+struct Suggestion {
+    const char* where;
+    POINT (*corner)(const RECT& frame);
+};
+const Suggestion kSuggestions[] = {
+    {"a little further on", [](const RECT& frame) { return POINT{frame.left + 7, frame.top + 5}; }},
+    // As a monitor that has gone, or a rectangle that never reached the program, would put it.
+    {"off every monitor",
+     [](const RECT& frame) { return POINT{GetSystemMetrics(SM_XVIRTUALSCREEN) - 2 * (frame.right - frame.left), frame.top}; }},
+};
+
+// The window's density changed from `from` to `to` as the system changes it, with the frame it
+// suggests there; then the time the program and the window manager take to draw and place it.
+void ChangeDensity(RunningProgram& program, int from, int to, const Suggestion& suggestion) {
+    RECT frame{};
+    GetWindowRect(program.Window(), &frame);
+    const POINT corner = suggestion.corner(frame);
+    const RECT suggested{corner.x, corner.y, corner.x + MulDiv(frame.right - frame.left, to, from),
+                         corner.y + MulDiv(frame.bottom - frame.top, to, from)};
+    const LPARAM suggestedThere = program.InProgram(suggested);
+    ASSERT_NE(suggestedThere, 0);
+    DWORD_PTR result = 0;
+    ASSERT_NE(SendMessageTimeoutW(program.Window(), WM_DPICHANGED, MAKEWPARAM(to, to), suggestedThere, SMTO_NORMAL, 10000, &result), 0)
+        << "the window froze";
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+// Moved to a monitor of another density and back, the window shows every caption as a fresh
+// start at that density does, however its controls lay when the density changed; and the frame
+// stays on the monitor, wherever the system suggests it go. The densities are those the
+// window changes to from the density of the Wine prefix the test runs in (run at several).
+TEST(ProgramTest, ADensityChangeDrawsEveryCaptionAsAFreshStartAndKeepsTheFrameOnItsMonitor) {
+    const int dpi = probe::ScreenDpi();
+    std::map<std::string, Picture> fresh;
+    {
+        RunningProgram program;
+        ASSERT_NE(program.Window(), nullptr);
+        std::this_thread::sleep_for(std::chrono::seconds(2));  // drawn and placed
+        fresh = Captions(program);
+        for (const auto& [name, picture] : fresh) ASSERT_FALSE(Blank(picture)) << name << " shows its caption at the start";
+        PostMessageW(program.Window(), WM_CLOSE, 0, 0);
+        EXPECT_EQ(program.ExitCode(), std::optional<DWORD>(0));
+    }
+    for (int other : {96, 144, 192}) {
+        if (other == dpi) continue;
+        SCOPED_TRACE(std::to_string(dpi) + " dpi to " + std::to_string(other) + " and back");
+        RunningProgram program;
+        ASSERT_NE(program.Window(), nullptr);
+        for (const Suggestion& suggestion : kSuggestions) {
+            SCOPED_TRACE(suggestion.where);
+            for (const auto& [from, to] : {std::pair(dpi, other), std::pair(other, dpi)}) {
+                ChangeDensity(program, from, to, suggestion);
+                ExpectOnItsWorkArea(program.Window());
+            }
+            for (const auto& [name, now] : Captions(program)) {
+                SCOPED_TRACE(name);
+                const Picture& then = fresh[name];
+                ASSERT_EQ(now.width, then.width);
+                ASSERT_EQ(now.height, then.height);
+                EXPECT_EQ(DifferingPixels(now, then), 0) << "of " << now.width * now.height << " pixels";
+            }
+        }
+        PostMessageW(program.Window(), WM_CLOSE, 0, 0);
+        EXPECT_EQ(program.ExitCode(), std::optional<DWORD>(0));
+    }
 }
 
 // Where Wine draws the frame itself (a virtual desktop), it draws the caption buttons with

@@ -269,11 +269,20 @@ TEST_F(CalcPIWindowTest, MovedToAScreenOfAnotherDensityTheWindowIsLaidOutAsIfSta
     const Layout atStart = LayoutOf(*form_);
     Enter(u"77");
 
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor));
+    int step = 0;
     for (int dpi : {144, 96, 120, startDpi}) {
         SCOPED_TRACE(dpi);
         RECT frame{};
         GetWindowRect(window, &frame);
-        RECT suggested{frame.left + 7, frame.top + 5, frame.right + 7, frame.bottom + 5};  // where the system would put it
+        // Where the system would put it: a little further from the work area's corner each time,
+        // where the frame lies on the screen at each of these densities (a frame the suggestion
+        // would leave off the screen is kept on it: the program tests).
+        ++step;
+        const POINT corner{monitor.rcWork.left + 7 * step, monitor.rcWork.top + 5 * step};
+        RECT suggested{corner.x, corner.y, corner.x + frame.right - frame.left, corner.y + frame.bottom - frame.top};
         SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
 
         const Layout now = LayoutOf(*form_);
