@@ -14,6 +14,10 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QImage>
+#include <QStyleOptionFrame>
+#include <QStyle>
+#include <QPainter>
 #include <QPushButton>
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
@@ -315,6 +319,31 @@ public:
 
     SingleLine& Filter() const { return *filter_; }
 
+private:
+    // Whether the style draws the line edit's frame at its size: its panel drawn apart, on
+    // nothing, has an edge that differs from its inside. Remembered for the size, font and style.
+    bool StyleFramesItsSize() {
+        if (framedSize_ == size()) return styleFrames_;
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        option.rect = QRect(QPoint(), size());
+        QImage panel(size(), QImage::Format_ARGB32_Premultiplied);
+        panel.fill(Qt::transparent);
+        QPainter painter(&panel);
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
+        painter.end();
+        const int middle = panel.height() / 2;
+        const QRgb inside = panel.pixel(panel.width() / 2, middle);
+        styleFrames_ = false;
+        for (int x = 0; x < std::min(3, panel.width()); ++x)
+            if (panel.pixel(x, middle) != inside) styleFrames_ = true;
+        framedSize_ = size();
+        return styleFrames_;
+    }
+
+    QSize framedSize_;
+    bool styleFrames_ = true;
+
 protected:
     bool event(QEvent* e) override {
         const bool handled = QLineEdit::event(e);
@@ -337,6 +366,35 @@ protected:
         filter_->SetReverts(true);
         QLineEdit::dropEvent(e);
         filter_->SetReverts(false);
+    }
+
+    // Some styles (Adwaita, Breeze) leave the frame, and with it the focus ring, out of a line
+    // edit shorter than its font's line and the frame, as the form's field is at 96 dpi: the
+    // field then has no edge against the window and shows its focus by the caret alone. Where
+    // the style draws none at this size, the field draws its own, in the style's colours.
+    void paintEvent(QPaintEvent* e) override {
+        QLineEdit::paintEvent(e);
+        if (!hasFrame() || StyleFramesItsSize()) return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool focused = hasFocus();
+        const qreal width = focused ? 2 : 1;
+        QColor edge = palette().color(QPalette::Highlight);
+        if (!focused) {
+            // The window's text a quarter into the field's background: a border that keeps to
+            // the palette, dark on light and light on dark.
+            const QColor text = palette().color(QPalette::WindowText), base = palette().color(QPalette::Base);
+            edge = QColor::fromRgbF((3 * base.redF() + text.redF()) / 4, (3 * base.greenF() + text.greenF()) / 4,
+                                    (3 * base.blueF() + text.blueF()) / 4);
+        }
+        painter.setPen(QPen(edge, width));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2), 2, 2);
+    }
+
+    void changeEvent(QEvent* e) override {
+        if (e->type() == QEvent::StyleChange || e->type() == QEvent::FontChange) framedSize_ = QSize();
+        QLineEdit::changeEvent(e);
     }
 
     // An input method's text is filtered before the line edit takes it, as a paste is; but it is

@@ -22,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QRawFont>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -301,6 +303,43 @@ TEST_F(CalcPIWindowTest, TheContextMenusPasteIsFilteredWholeAndUndone) {
 // the input's text and the memo's digits from the left, the memo's scroll bar on its right, as a
 // screen of numbers reads. Qt's own texts (the context menus) are still in the user's language.
 // Run under Hebrew and Arabic by the tests' own entries, and in the other languages as well.
+// How far two colours are apart, in the channel that differs most.
+int Distance(QRgb a, QRgb b) {
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+// The input field shows its edge against the window, and where the focus is, under the styles
+// users set: Fusion, and Adwaita's (light, dark, high contrast), which leave the frame and the
+// focus ring out of a line edit as low as the form's field. Read at the middle of its left edge.
+TEST_F(CalcPIWindowTest, TheInputHasAnEdgeAndAFocusRingUnderEveryStyle) {
+    auto* edit = qobject_cast<QLineEdit*>(forms::qt::WidgetOf(*form_->NEdit));
+    ASSERT_NE(edit, nullptr);
+    const QString original = QApplication::style()->name();
+    const auto edge = [&] {
+        const QImage shown = edit->grab().toImage();
+        QRgb farthest = shown.pixel(0, shown.height() / 2);
+        const QRgb window = edit->parentWidget()->palette().color(QPalette::Window).rgb();
+        for (int x = 0; x < 3; ++x)
+            if (Distance(shown.pixel(x, shown.height() / 2), window) > Distance(farthest, window))
+                farthest = shown.pixel(x, shown.height() / 2);
+        return farthest;
+    };
+    for (const char* name : {"Fusion", "Adwaita", "Adwaita-Dark", "Adwaita-HighContrast"}) {
+        SCOPED_TRACE(name);
+        QStyle* style = QStyleFactory::create(QString::fromLatin1(name));
+        ASSERT_NE(style, nullptr) << "the style is not installed";
+        QApplication::setStyle(style);
+        const QRgb window = edit->parentWidget()->palette().color(QPalette::Window).rgb();
+        driver::Focus(*form_->Button1);
+        const QRgb unfocused = edge();
+        driver::Focus(*form_->NEdit);
+        const QRgb focused = edge();
+        EXPECT_GE(Distance(unfocused, window), 24) << "no edge against the window";
+        EXPECT_GE(Distance(focused, unfocused), 24) << "the focus does not show at the edge";
+    }
+    QApplication::setStyle(original);
+}
+
 TEST_F(CalcPIWindowTest, LeftToRightInEveryLanguage) {
     SCOPED_TRACE(QLocale().name().toStdString());
     const bool rightToLeft = QLocale().textDirection() == Qt::RightToLeft;
