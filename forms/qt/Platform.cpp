@@ -204,12 +204,20 @@ public:
         static char* argv[] = {name.data(), nullptr, nullptr, nullptr};
         // A session that offers both X11 (through XWayland) and Wayland gets the window on X11:
         // there the window manager frames a dialog as one, with no maximise or minimise box, and
-        // centres it where it is asked to; on Wayland no client places its windows. A Wayland
-        // session without X11 gets Wayland. The user's own QT_QPA_PLATFORM chooses otherwise.
-        static char platformOption[] = "-platform", x11First[] = "xcb;wayland", waylandOnly[] = "wayland";
+        // centres it where it is asked to; on Wayland no client places its windows. Under mutter
+        // and KWin X11 windows are as sharp as Wayland ones at any whole scale: XWayland gives
+        // them the screen's own pixels, and the desktop's Xft.dpi the scale. Under sway, X11 is
+        // worth nothing and costs sharpness: sway frames and places every window by its own
+        // rule, and draws X11 windows at one pixel a point, enlarged by the output's scale, so
+        // there (SWAYSOCK tells it) the window goes on Wayland first. A Wayland session without
+        // X11 gets Wayland. The user's own QT_QPA_PLATFORM chooses otherwise.
+        static char platformOption[] = "-platform", x11First[] = "xcb;wayland", waylandFirst[] = "wayland;xcb",
+                    waylandOnly[] = "wayland";
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
             argv[1] = platformOption;
-            argv[2] = qEnvironmentVariableIsEmpty("DISPLAY") ? waylandOnly : x11First;
+            argv[2] = qEnvironmentVariableIsEmpty("DISPLAY")        ? waylandOnly
+                      : qEnvironmentVariableIsEmpty("SWAYSOCK") ? x11First
+                                                                : waylandFirst;
             argc = 3;
         }
         // The forms scale themselves, once, from their design density to the screen's. Qt scales

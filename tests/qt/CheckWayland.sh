@@ -4,7 +4,7 @@
 # maximise and minimise requests as the title bar sends them, a calculation and the close box; and
 # a maximise request undone the moment the compositor grants it.
 # Run on an X screen too (scripts/lib/with-display.sh), to see that X11 comes first when a session
-# offers both.
+# offers both, and Wayland under sway.
 #
 #   CheckWayland.sh PROGRAM SESSION_DRIVER FORM_DESCRIPTION FORM_QUERY
 set -uo pipefail
@@ -71,9 +71,12 @@ done
 
 if [[ -n "${DISPLAY:-}" ]]; then
     start_weston 1 || true
-    # Both offered: X11 first; and Wayland when the user asks for it.
-    run both -u QT_QPA_PLATFORM
+    # Both offered: X11 first, but under sway; and Wayland when the user asks for it.
+    run both -u QT_QPA_PLATFORM -u SWAYSOCK
     [[ "$(line platform)" == xcb ]] || fail "both offered: platform $(line platform), not xcb"
+    # Under sway, which would draw the X11 window enlarged and blurred: Wayland.
+    run both-sway -u QT_QPA_PLATFORM SWAYSOCK="$runtime/sway-ipc.sock"
+    [[ "$(line platform)" == wayland ]] || fail "both offered under sway: platform $(line platform), not wayland"
     run asked QT_QPA_PLATFORM=wayland
     [[ "$(line platform)" == wayland ]] || fail "QT_QPA_PLATFORM=wayland: platform $(line platform)"
     [[ "$(line maximise)" == "$width $height 0" ]] || fail "QT_QPA_PLATFORM=wayland: after maximise $(line maximise)"
