@@ -14,6 +14,11 @@ namespace forms::win32 {
 
 namespace {
 
+// IAccessible's identifier is __uuidof(IAccessible) throughout, never IID_IAccessible: mingw-w64's
+// oleacc import library has a symbol of that name too, the stub of an import from oleacc.dll, and
+// linked ahead of libuuid it is what the name means; its bytes are no interface's identifier, so
+// every request made with it fails with E_NOINTERFACE.
+
 // The system's accessible object of a control under another name: everything else is the system's
 // object's own (its role, value, state, place, children). Windows names an edit control without a
 // caption of its own after a label before it in the window order, which for a memo of results is
@@ -25,7 +30,7 @@ public:
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
         if (!object) return E_POINTER;
-        if (id == IID_IUnknown || id == IID_IDispatch || id == IID_IAccessible) {
+        if (id == IID_IUnknown || id == IID_IDispatch || id == __uuidof(IAccessible)) {
             *object = static_cast<IAccessible*>(this);
             AddRef();
             return S_OK;
@@ -126,10 +131,10 @@ LRESULT CALLBACK Control::Named(HWND handle, UINT message, WPARAM wParam, LPARAM
     if (message != WM_GETOBJECT || static_cast<LONG>(lParam) != OBJID_CLIENT || control->accessibleName_.empty())
         return DefSubclassProc(handle, message, wParam, lParam);
     IAccessible* system = nullptr;
-    if (FAILED(CreateStdAccessibleObject(handle, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&system))))
+    if (FAILED(CreateStdAccessibleObject(handle, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&system))))
         return DefSubclassProc(handle, message, wParam, lParam);
     auto* named = new NamedAccessible(system, control->accessibleName_);
-    const LRESULT result = LresultFromObject(IID_IAccessible, wParam, named);
+    const LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, named);
     named->Release();
     return result;
 }

@@ -1,6 +1,7 @@
 // CalcPI.exe as the user gets it: started as a process of its own, ended through its window,
 // and its resources read back out of the file.
 #include <windows.h>
+#include <oleacc.h>
 
 #include <gtest/gtest.h>
 
@@ -399,6 +400,116 @@ TEST(ProgramTest, ThePrefixHasMarlettForTheCaptionButtons) {
         reinterpret_cast<LPARAM>(&found), 0);
     ReleaseDC(nullptr, screen);
     EXPECT_TRUE(found);
+}
+
+// What a screen reader gets for a window through oleacc, from a process of its own: the
+// object's name and role for the window itself (CHILDID_SELF), and the HRESULT of each step.
+struct AccessibleAnswer {
+    HRESULT found = E_FAIL, named = E_FAIL, roled = E_FAIL;
+    std::wstring name;
+    LONG role = 0;  // a ROLE_SYSTEM_ value; 0 when the role came as a string or not at all
+};
+
+AccessibleAnswer AskAccessible(HWND window) {
+    AccessibleAnswer answer;
+    IAccessible* object = nullptr;
+    // __uuidof rather than IID_IAccessible: mingw-w64's oleacc import library also has a symbol of
+    // that name, the stub of an import, whose bytes are no interface's identifier.
+    answer.found = AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                              reinterpret_cast<void**>(&object));
+    if (FAILED(answer.found) || !object) return answer;
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    answer.named = object->get_accName(self, &name);
+    if (name) answer.name.assign(name, SysStringLen(name));
+    SysFreeString(name);
+    VARIANT role{};
+    answer.roled = object->get_accRole(self, &role);
+    if (role.vt == VT_I4) answer.role = role.lVal;
+    VariantClear(&role);
+    object->Release();
+    return answer;
+}
+
+// A name as the log shows it.
+std::string Utf8(const std::wstring& text) {
+    std::string bytes(text.size() * 3, '\0');
+    bytes.resize(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
+                                                         static_cast<int>(bytes.size()), nullptr, nullptr)));
+    return bytes;
+}
+
+// COM for this thread, as any client of oleacc has it.
+class ComApartment {
+public:
+    ComApartment() : initialised_(CoInitialize(nullptr)) {}
+    ~ComApartment() {
+        if (SUCCEEDED(initialised_)) CoUninitialize();
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+    HRESULT Result() const { return initialised_; }
+
+private:
+    HRESULT initialised_;
+};
+
+// A screen reader in another process hears each part of the window by its designed name: the
+// window by its caption, the field by its label's (the label whose FocusControl it is), each
+// button by its caption, and the memo by its accessible name, not by the label that comes before
+// it in the window order (what the system's object for an edit control without a caption of its
+// own would say). The field and the memo are text, the memo's role the system's own object's
+// under the program's name. A button's role is not checked: Wine's oleacc has no object for
+// buttons and gives them its plain window's, ROLE_SYSTEM_CLIENT, where Windows gives
+// ROLE_SYSTEM_PUSHBUTTON; nor the window's (ROLE_SYSTEM_CLIENT here), which the program leaves
+// to the system.
+TEST(ProgramTest, AssistiveTechnologyHearsEveryPartByItsDesignedName) {
+    ComApartment com;
+    ASSERT_TRUE(SUCCEEDED(com.Result())) << std::hex << com.Result();
+    RunningProgram program;
+    ASSERT_NE(program.Window(), nullptr);
+    const design::Design& designed = ProgramDesign();
+
+    std::wstring inputLabel;
+    for (const auto* label : designed.ControlsWith("FocusControl"))
+        if (design::Identifier(*label, "FocusControl") == u"NEdit") inputLabel = Designed(*label, "Caption");
+    ASSERT_FALSE(inputLabel.empty()) << "the field has a label";
+    const std::wstring memoName = Designed(designed.Control("PiOutMemo"), "AccessibleName");
+    ASSERT_FALSE(memoName.empty());
+    ASSERT_NE(memoName, inputLabel) << "the memo's name tells it from the field's";
+
+    struct Part {
+        std::string what;
+        HWND window;
+        std::wstring name;
+        std::optional<LONG> role;
+    };
+    std::vector<Part> parts = {
+        {"window", program.Window(), probe::DesignedCaption(), std::nullopt},
+        {"input", program.Child(DesignedInput()), inputLabel, ROLE_SYSTEM_TEXT},
+        {"memo", program.Memo(), memoName, ROLE_SYSTEM_TEXT},
+    };
+    for (const auto* button : designed.ControlsOf("TButton"))
+        parts.push_back({button->name, program.Child(Designed(*button, "Caption")), Designed(*button, "Caption"), std::nullopt});
+    for (const Part& part : parts) {
+        SCOPED_TRACE(part.what);
+        ASSERT_NE(part.window, nullptr);
+        const AccessibleAnswer answer = AskAccessible(part.window);
+        std::printf("%s: object %08lx, name %08lx \"%s\", role %08lx %ld\n", part.what.c_str(),
+                    static_cast<unsigned long>(answer.found), static_cast<unsigned long>(answer.named), Utf8(answer.name).c_str(),
+                    static_cast<unsigned long>(answer.roled), answer.role);
+        ASSERT_EQ(answer.found, S_OK);
+        EXPECT_EQ(answer.named, S_OK);
+        EXPECT_EQ(answer.name, part.name) << "heard as \"" << Utf8(answer.name) << "\"";
+        if (part.role) {
+            EXPECT_EQ(answer.roled, S_OK);
+            EXPECT_EQ(answer.role, *part.role);
+        }
+    }
+    PostMessageW(program.Window(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.ExitCode(), std::optional<DWORD>(0));
 }
 
 // The executable, loaded as data to read its resources.
