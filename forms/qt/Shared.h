@@ -165,6 +165,7 @@ private:
     static constexpr int kFrameWatchInterval = 20;    // ms
     static constexpr int kFrameWatchTicks = 500;      // 10 s: no window manager frames it later
     bool stateWatched_ = false;       // maximising is refused
+    qreal remadeAtScale_ = 0;         // the output scale the native window was last made anew at
     QSize yieldedSize_;               // the fixed size, while yielded to a maximised state
     static constexpr int kYieldWait = 2000;  // ms for the compositor to grant it
     static constexpr int kLeaveWait = 500;   // ms for it to confirm the state left

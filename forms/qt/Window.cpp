@@ -206,7 +206,10 @@ void Window::ScreensChanged() {
 // window is shown again in one, with everything in it as it was.
 void Window::FollowOutputScale() {
     if (!isVisible() || !windowHandle() || !screen()) return;
-    if (windowHandle()->devicePixelRatio() == screen()->devicePixelRatio()) return;
+    const qreal scale = screen()->devicePixelRatio();
+    // Once for each scale: a native window that still will not take it is left as it is.
+    if (windowHandle()->devicePixelRatio() == scale || scale == remadeAtScale_) return;
+    remadeAtScale_ = scale;
     hide();
     destroy();
     stateWatched_ = false;  // the new native window is watched as the first was
