@@ -26,6 +26,8 @@ from accessible_names import form_property_reader
 
 # How long anything may take before it counts as never coming: a bound on a hang, not a timing.
 HANG_BOUND = 60
+# How long Orca must have said nothing new before the next key: what it reads out comes in bursts.
+QUIET = 1.5
 # Orca runs once for each user, and ends at once while another of the user's runs: how long this
 # one waits for another to end (another test's run under Orca).
 TURN_BOUND = 900
@@ -99,6 +101,16 @@ class Orca:
             time.sleep(0.1)
         return self.utterances[mark:]
 
+    def quiet(self):
+        """Until Orca has said nothing new for a moment (or the hang bound is over): a key pressed
+        while it still reads out the last one may be taken as part of that, and not spoken."""
+        deadline = time.time() + HANG_BOUND
+        heard, since = len(self.utterances), time.time()
+        while time.time() < deadline and time.time() - since < QUIET:
+            if len(self.utterances) != heard:
+                heard, since = len(self.utterances), time.time()
+            time.sleep(0.1)
+
     def stop(self):
         self.process.terminate()
         try:
@@ -132,6 +144,8 @@ class Task:
             self.failures.append(f"{what}: heard {heard}")
 
     def step(self, keys, condition):
+        if keys:
+            self.orca.quiet()
         mark = len(self.orca.utterances)
         if keys:
             press(*keys)
