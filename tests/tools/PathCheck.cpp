@@ -5,6 +5,7 @@
 //
 //     spigot_path_check avx2            # exit 0 only if AVX2 is picked and every count is right
 //     spigot_path_check neon portable   # ... NEON picked, and the portable path right as well
+//     spigot_path_check cpuinfo         # ... the path the flags in /proc/cpuinfo call for
 //
 // The counts: the smallest; for every path, the counts whose passes fill a band exactly, fall
 // one short of it and spill one over (so the picked path's vector and scalar bands both run);
@@ -13,7 +14,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,6 +46,22 @@ const PathName* Named(const char* name) {
     return nullptr;
 }
 
+// The path an x86-64 CPU's flags as the kernel lists them call for: AVX-512 with avx512f, AVX2
+// with avx2 and fma, SSE2 otherwise. Read apart from the CPU's own answer that the routine picks
+// by, so that the two are compared; empty where the file lists no flags.
+std::string PathForCpuinfoFlags() {
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    for (std::string line; std::getline(cpuinfo, line);) {
+        if (line.rfind("flags", 0) != 0 || line.find(':') == std::string::npos) continue;
+        std::istringstream words(line.substr(line.find(':') + 1));
+        const std::set<std::string> flags{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+        if (flags.count("avx512f")) return "avx512";
+        if (flags.count("avx2") && flags.count("fma")) return "avx2";
+        return "sse2";
+    }
+    return "";
+}
+
 std::set<int> CountsToCheck() {
     std::set<int> counts = {1, 2, 3, 4, 5, 359, 1607, 5167, 7831, 9983, 9999};
     for (const auto& p : kPaths) {
@@ -64,7 +84,8 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr,
                      "usage: %s PICKED [ALSO...]   (the path this CPU is expected to pick, and further paths to check;\n"
-                     "    each one of portable, sse2, avx2, avx512, neon)\n",
+                     "    each one of portable, sse2, avx2, avx512, neon; PICKED may be cpuinfo, the path the flags in\n"
+                     "    /proc/cpuinfo call for)\n",
                      argv[0]);
         return 2;
     }
@@ -84,8 +105,9 @@ int main(int argc, char** argv) {
             ok = false;
         }
     }
-    if (std::strcmp(argv[1], NameOf(picked)) != 0) {
-        std::printf("FAIL: expected the %s path\n", argv[1]);
+    const std::string expectedPath = std::strcmp(argv[1], "cpuinfo") == 0 ? PathForCpuinfoFlags() : argv[1];
+    if (expectedPath != NameOf(picked)) {
+        std::printf("FAIL: expected the %s path\n", expectedPath.empty() ? "(no flags in /proc/cpuinfo)" : expectedPath.c_str());
         ok = false;
     }
 
