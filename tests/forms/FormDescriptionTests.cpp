@@ -249,6 +249,9 @@ TEST(FormDescriptionTest, TheMainWindowsDescriptionIsWellFormed) {
     std::vector<std::string> names;
     for (const auto& child : form.children) names.push_back(child.name);
     EXPECT_EQ(names, (std::vector<std::string>{"InputLabel", "Label1", "NEdit", "Button1", "Button2", "PiOutMemo"}));
+    // The build reads the form's density apart (tests/CMakeLists.txt), for the window tests that run at it.
+    EXPECT_EQ(design::Design(design::ReadDescriptionFile(CALCPI_MAIN_FORM_DESCRIPTION)).PixelsPerInch(),
+              CALCPI_MAIN_FORM_PIXELS_PER_INCH);
 }
 
 }  // namespace
