@@ -21,17 +21,11 @@ tree="$PWD"
 source scripts/lib/check.sh
 quietly() { "$@" >/dev/null 2>&1; }
 
+source scripts/lib/root-namespace.sh
 if [[ "${1:-}" != --inside-namespace ]]; then
-    as_root=()
-    if ((EUID != 0)); then
-        command -v sudo >/dev/null || { echo "apt.sh mounts and chroots: run it as root, or install sudo" >&2; exit 1; }
-        as_root=(sudo)
-    fi
-    bash scripts/setup.sh
     [[ -f build/packages/apt/dists/bookworm/Release ]] ||
         { echo "no apt repository in build/packages/apt: run scripts/package.sh" >&2; exit 1; }
-    exec "${as_root[@]}" env SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}" \
-        unshare --mount --propagation private bash "$0" --inside-namespace
+    rerun_as_root_in_namespace
 fi
 
 version="$(sed -nE 's/^project\(CalcPI VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)"

@@ -24,23 +24,15 @@ cd "$(dirname "$0")/../.."
 tree="$PWD"
 out="$tree/build/debian-source"
 
+source scripts/lib/root-namespace.sh
 if [[ "${1:-}" != --inside-namespace ]]; then
-    as_root=()
-    if ((EUID != 0)); then
-        command -v sudo >/dev/null ||
-            { echo "debian-source.sh mounts and chroots: run it as root, or install sudo" >&2; exit 1; }
-        as_root=(sudo)
-    fi
-    bash scripts/setup.sh
     mkdir -p "$out"
     exec 9>"$out/lock"
     flock 9
     # The sources, made as the tree's owner (git refuses a tree another user owns).
     rm -rf "$out/src"
     orig="$(bash scripts/lib/orig-tarball.sh "$out/src")"
-    "${as_root[@]}" env SOURCE_DATE_EPOCH="$(git log -1 --format=%ct)" \
-        unshare --mount --propagation private bash "$0" --inside-namespace "$orig" "$@"
-    exit
+    rerun_as_root_in_namespace "$orig" "$@"
 fi
 shift
 orig="$1"

@@ -26,22 +26,14 @@ cache="$tree/build/debian13"
 root="$cache/root"
 suite=trixie
 
+source scripts/lib/root-namespace.sh
 if [[ "${1:-}" != --inside-namespace ]]; then
-    as_root=()
-    if ((EUID != 0)); then
-        command -v sudo >/dev/null ||
-            { echo "debian13.sh mounts and chroots: run it as root, or install sudo" >&2; exit 1; }
-        as_root=(sudo)
-    fi
-    bash scripts/setup.sh
     mkdir -p "$cache"
     # One run at a time in this tree: another would make or build in the same root. This shell
     # keeps the lock while the run goes on.
     exec 9>"$cache/lock"
     flock 9
-    "${as_root[@]}" env SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}" \
-        unshare --mount --propagation private bash "$0" --inside-namespace "$@"
-    exit
+    rerun_as_root_in_namespace "$@"
 fi
 shift
 command=("$@")
