@@ -88,11 +88,12 @@ start() {
     groups_started+=("$started")
 }
 
-# A virtual X screen on a free display; DISPLAY set to it.
+# A virtual X screen on a free display; DISPLAY set to it. -noreset: an X server starts afresh
+# when its last client leaves, and drops a connection being set up meanwhile.
 start_xvfb() {
     local display_file="$work/display"
     : >"$display_file"
-    start xvfb Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp 3>"$display_file"
+    start xvfb Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp -noreset 3>"$display_file"
     wait_for 20 test -s "$display_file" || { fail "Xvfb did not start"; return 1; }
     export DISPLAY=":$(cat "$display_file")"
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Runs a command on a virtual screen of its own: a fresh Xvfb (1280 x 1024, or the size in
-# CALCPI_SCREEN_SIZE, as 1366x768) on a free display with the icewm window manager, so that
-# windows get frames as on a desktop, and a runtime folder of its own (XDG_RUNTIME_DIR: Qt warns
-# without one, and the caller's may belong to another screen). Afterwards the Wine servers of the
+# Runs a command on a virtual screen of its own: a fresh Xvfb (scripts/lib/screen.sh; 1280 x 1024,
+# or the size in CALCPI_SCREEN_SIZE, as 1366x768) on a free display with the icewm window manager,
+# so that windows get frames as on a desktop, and a runtime folder of its own (XDG_RUNTIME_DIR: Qt
+# warns without one, and the caller's may belong to another screen). Afterwards the Wine servers of the
 # build tree's prefixes are let finish before the screen goes away. CALCPI_WINDOW_MANAGER=none
 # leaves the screen without a window manager, as Wine then places and frames its windows itself.
 #
@@ -14,16 +14,14 @@ repo="$(cd "$(dirname "$0")/../.." && pwd)"
 XDG_RUNTIME_DIR="$(mktemp -d)"
 export XDG_RUNTIME_DIR
 
-display_file="$(mktemp)"
-Xvfb -displayfd 3 -screen 0 "${CALCPI_SCREEN_SIZE:-1280x1024}x24" -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-xvfb=$!
-disown
-for _ in $(seq 100); do
-    [[ -s "$display_file" ]] && break
-    sleep 0.1
-done
-export DISPLAY=":$(cat "$display_file")"
-rm -f "$display_file"
+source "$repo/scripts/lib/screen.sh"
+if ! start_xvfb "${CALCPI_SCREEN_SIZE:-1280x1024}"; then
+    echo "with-display.sh: Xvfb named no display" >&2
+    kill "$xvfb_pid" 2>/dev/null
+    exit 1
+fi
+xvfb=$xvfb_pid
+disown "$xvfb"
 icewm=""
 if [[ "${CALCPI_WINDOW_MANAGER:-icewm}" != none ]]; then
     icewm >/dev/null 2>&1 &

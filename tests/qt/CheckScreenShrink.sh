@@ -11,6 +11,7 @@
 #   CheckScreenShrink.sh PROGRAM FORM_DESCRIPTION FORM_QUERY
 set -uo pipefail
 program="$1" form="$2" form_query="$3"
+source "$(dirname "$0")/../../scripts/lib/screen.sh"
 
 work="$(mktemp -d)"
 chmod 700 "$work"
@@ -94,19 +95,19 @@ run_case() {
     local name="$1" manager="$2" size="$3"
     local dir="$work/$name"
     mkdir -p "$dir"
-    # -noreset: an X server starts afresh when its last client leaves, and drops a connection
-    # being set up meanwhile, so that a window manager starting while a probe comes and goes would
-    # find no display.
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
-    echo $! >"$dir/xvfb.pid"
-    for _ in $(seq 100); do [[ -s "$dir/display" ]] && break; sleep 0.1; done
-    export DISPLAY=":$(cat "$dir/display")"
-    "$manager" >"$dir/manager.log" 2>&1 &
-    echo $! >"$dir/manager.pid"
-    for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q '#' && break; sleep 0.1; done
-    if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q '#' || ! manager_ready "$dir"; then
+    # The server's own -noreset (scripts/lib/screen.sh) keeps a window manager starting while a
+    # probe comes and goes from finding no display.
+    if ! start_xvfb 1920x1080 "$dir/xvfb.log"; then
+        echo "Xvfb named no display (it said: $(tr '\n' ' ' <"$dir/xvfb.log"))" >"$dir/verdict"
+        return
+    fi
+    echo "$xvfb_pid" >"$dir/xvfb.pid"
+    start_window_manager "$manager" "$dir/manager.log"
+    local announced=$?
+    echo "$manager_pid" >"$dir/manager.pid"
+    if ((announced != 0)) || ! manager_ready "$dir"; then
         echo "no window manager on $DISPLAY (it said: $(tr '\n' ' ' <"$dir/manager.log"))" >"$dir/verdict"
-        stop_case "$dir"
+        stop_screen "$dir"
         return
     fi
     QT_FONT_DPI=96 XDG_RUNTIME_DIR="$dir" "$program" >"$dir/program.log" 2>&1 &
@@ -119,7 +120,7 @@ run_case() {
     done
     if [[ -z "$window" ]]; then
         echo "no window (the program's windows: $(windows "$(cat "$dir/program.pid")") it said: $(tr '\n' ' ' <"$dir/program.log"))" >"$dir/verdict"
-        stop_case "$dir"
+        stop_screen "$dir"
         return
     fi
     sleep 2  # framed and centred
@@ -136,16 +137,7 @@ run_case() {
         if [[ "$verdict" == *": " ]]; then ((++steady >= 5)) && break; else steady=0; fi
     done
     echo "$verdict" >"$dir/verdict"
-    stop_case "$dir"
-}
-
-# The case's program, window manager and X server ended, the server last; gone before the next
-# case or test starts a server that may take its display's number.
-stop_case() {
-    kill $(cat "$1/program.pid" "$1/manager.pid" 2>/dev/null) 2>/dev/null
-    wait $(cat "$1/program.pid" "$1/manager.pid" 2>/dev/null) 2>/dev/null
-    kill "$(cat "$1/xvfb.pid")" 2>/dev/null
-    wait "$(cat "$1/xvfb.pid")" 2>/dev/null
+    stop_screen "$dir"
 }
 
 cases=(openbox-1000x700 openbox-600x400 icewm-1000x700)
