@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -224,13 +225,15 @@ std::vector<long> Numbers(const std::string& text) {
     return numbers;
 }
 
-// Lets the window manager settle the window: framed, and no longer moving (a loaded machine is slow).
-void Settle(const RunningProgram& program) {
+// Lets the window manager settle the window: framed, and no longer moving (a loaded machine is
+// slow), for `steadyLooks` looks a fifth of a second apart; at most `tries` looks.
+void Settle(const RunningProgram& program, int steadyLooks = 1, int tries = 50) {
     std::string placed;
-    for (int tries = 0; tries < 50; ++tries) {
+    for (int steady = 0; tries > 0; --tries) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         const std::string now = Output("xdotool getwindowgeometry " + program.WindowId());
-        if (now == placed && Numbers(Property(program, "_NET_FRAME_EXTENTS")).size() == 4) break;
+        steady = now == placed && Numbers(Property(program, "_NET_FRAME_EXTENTS")).size() == 4 ? steady + 1 : 0;
+        if (steady >= steadyLooks) break;
         placed = now;
     }
 }
@@ -700,11 +703,189 @@ TEST(ProgramTest, KdePlasmasX11ScalesScaleTheWindowOnce) {
     }
 }
 
+// A folder of the test's own, gone with what it holds afterwards.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = testing::TempDir() + "calcpi-test-XXXXXX";
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~TempFolder() {
+        if (!path_.empty()) Shell("rm -rf '" + path_ + "'");
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// How many pixels of two window dumps differ by more than anti-aliasing does; -1 when they could
+// not be compared (not there, or of different sizes).
+long PixelsDiffering(const std::string& first, const std::string& second) {
+    const std::string counted = Output("python3 " CALCPI_XWD_DIFFERENCE " " + first + " " + second);
+    return !counted.empty() && std::isdigit(static_cast<unsigned char>(counted[0])) ? std::atol(counted.c_str()) : -1;
+}
+
+// A density change while the program runs: to `to` dpi, `delay` seconds after its window appears.
+struct DensityChange {
+    const char* name;
+    int to;
+    int delay;
+};
+
+// The screen's density changed while the program runs, as a desktop's settings daemon changes it
+// (XSETTINGS Xft/DPI; GNOME's and Xfce's daemons publish the same setting): the window lays itself
+// out again exactly as a fresh start at the new density does. Each case has an X screen of its
+// own, all at once, set up by tests/qt/CheckLiveDensity.sh: Xvfb with icewm, and xsettingsd
+// publishing 96 dpi from the file CALCPI_XSETTINGS, which the test rewrites and has the daemon
+// (CALCPI_XSETTINGSD_PID) read again.
+class LiveDensity : public testing::TestWithParam<DensityChange> {
+protected:
+    // The settings the daemon publishes for a density; the text cursor does not blink, so that two
+    // pictures of a focused field can be the same.
+    static void Publish(int pixelsPerInch) {
+        const char* settings = std::getenv("CALCPI_XSETTINGS");
+        const char* daemon = std::getenv("CALCPI_XSETTINGSD_PID");
+        ASSERT_TRUE(settings && daemon) << "CALCPI_XSETTINGS and CALCPI_XSETTINGSD_PID unset: run by tests/qt/CheckLiveDensity.sh";
+        FILE* file = std::fopen(settings, "w");
+        ASSERT_NE(file, nullptr) << settings;
+        std::fprintf(file, "Xft/DPI %d\nNet/CursorBlink 0\n", pixelsPerInch * 1024);
+        std::fclose(file);
+        ASSERT_EQ(kill(std::atoi(daemon), SIGHUP), 0) << "the settings daemon is gone";
+    }
+
+    // The centre of a control in the window's pixels at a density: Qt scales by whole ratios of 96
+    // (the program asks it to round down), the form the rest.
+    static std::pair<int, int> Centre(std::string_view control, int pixelsPerInch) {
+        const auto& designed = Designed().Control(control);
+        const int ratio = pixelsPerInch / 96, logical = pixelsPerInch / ratio, design = Designed().PixelsPerInch();
+        const auto scaled = [&](int length) { return ratio * (length * logical + design / 2) / design; };
+        return {scaled(design::Integer(designed, "Left") + design::Integer(designed, "Width") / 2),
+                scaled(design::Integer(designed, "Top") + design::Integer(designed, "Height") / 2)};
+    }
+
+    // The places typed into the field and 确定 clicked, at the density's places.
+    static void Compute(const RunningProgram& program, int pixelsPerInch, int places) {
+        const auto [fieldX, fieldY] = Centre("NEdit", pixelsPerInch);
+        EXPECT_TRUE(program.ClickAt(fieldX, fieldY));
+        EXPECT_TRUE(Shell("xdotool sleep 0.3 key ctrl+a type " + std::to_string(places)));
+        const auto [buttonX, buttonY] = Centre("Button1", pixelsPerInch);
+        EXPECT_TRUE(program.ClickAt(buttonX, buttonY));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
+
+    // The window's client area, with the pointer away from it.
+    static void Picture(const RunningProgram& program, const std::string& path) {
+        Shell("xdotool mousemove 0 0");
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        Dump(program, path);
+    }
+
+    // 退出 clicked where it is drawn at the density: the program ends with 0.
+    static void Exit(RunningProgram& program, int pixelsPerInch) {
+        const auto [x, y] = Centre(kExit, pixelsPerInch);
+        EXPECT_TRUE(program.ClickAt(x, y));
+        EXPECT_EQ(program.ExitCode(std::chrono::seconds(10)), std::optional<int>(0)) << "退出 at " << pixelsPerInch << " dpi";
+    }
+};
+
+// What a run saw once settled at the new density: its client area's place and size on the screen,
+// the frame's extents.
+struct Settled {
+    std::vector<long> client;
+    std::string extents;
+};
+
+// Started at 96 dpi and changed one second after the window appears (while the program still
+// watches for the window manager's frame) or fifteen seconds after, the late ones with 50 places
+// computed before the change, to be kept. Then a fresh start at the new density on the same
+// screen. The changed window must be at the fresh one's size, its client where the fresh one's is,
+// showing the same pictures (within anti-aliasing), and take clicks at the new places: 50 places,
+// then 7, computed by a click on 确定, and 退出 ending it with code 0.
+TEST_P(LiveDensity, LaysTheWindowOutAsAFreshStartDoes) {
+    const DensityChange change = GetParam();
+    const bool late = change.delay > 5;
+    const Environment unscaled({{"QT_SCALE_FACTOR", nullptr}, {"QT_SCREEN_SCALE_FACTORS", nullptr}, {"QT_ENABLE_HIGHDPI_SCALING", nullptr}});
+    const TempFolder pictures;
+    ASSERT_FALSE(pictures.Path().empty());
+    const auto picture = [&](const char* run, const char* shot) { return pictures.Path() + "/" + run + "-" + shot + ".xwd"; };
+    Settled live, fresh;
+    {
+        SCOPED_TRACE("started at 96 dpi, changed to " + std::to_string(change.to) + " after " + std::to_string(change.delay) + " s");
+        RunningProgram program({}, -1);
+        ASSERT_NE(program.Window(), 0u) << "no window";
+        const auto shown = std::chrono::steady_clock::now();
+        if (late) {
+            Settle(program, 5, 75);
+            Compute(program, 96, 50);
+        }
+        std::this_thread::sleep_until(shown + std::chrono::seconds(change.delay));
+        const auto before = ClientGeometry(program);
+        Publish(change.to);
+        // The window changes size (at most 10 s, after which it is judged as it is).
+        for (int tries = 0; tries < 50 && ClientGeometry(program) == before; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        Settle(program, 5, 75);
+        live = {ClientGeometry(program), Property(program, "_NET_FRAME_EXTENTS")};
+        Picture(program, picture("live", "shown"));
+        // The late ones show their 50 places already.
+        if (!late) Compute(program, change.to, 50);
+        Picture(program, picture("live", "fifty"));
+        Compute(program, change.to, 7);
+        Picture(program, picture("live", "seven"));
+        Exit(program, change.to);
+    }
+    {
+        SCOPED_TRACE("a fresh start at " + std::to_string(change.to) + " dpi");
+        RunningProgram program({}, -1);
+        ASSERT_NE(program.Window(), 0u) << "no window";
+        Settle(program, 5, 75);
+        fresh = {ClientGeometry(program), Property(program, "_NET_FRAME_EXTENTS")};
+        Picture(program, picture("fresh", "shown"));
+        Compute(program, change.to, 50);
+        Picture(program, picture("fresh", "fifty"));
+        Compute(program, change.to, 7);
+        Picture(program, picture("fresh", "seven"));
+        Exit(program, change.to);
+    }
+    // Pixels that may differ between two pictures of the same window: a few glyphs' anti-aliasing.
+    constexpr long kAllowed = 200;
+    // The clicks did something: the memo changed.
+    const long computed = PixelsDiffering(picture("fresh", "fifty"), picture("fresh", "seven"));
+    EXPECT_GT(computed, kAllowed) << "computing 7 places after 50 changed " << computed << " pixels of a fresh start's";
+
+    std::printf("client at %s (fresh start: %s); frame %s (fresh: %s)\n", Text(live.client).c_str(), Text(fresh.client).c_str(),
+                Text(Numbers(live.extents)).c_str(), Text(Numbers(fresh.extents)).c_str());
+    ASSERT_EQ(live.client.size(), 4u);
+    ASSERT_EQ(fresh.client.size(), 4u);
+    EXPECT_EQ(Text({live.client[2], live.client[3]}), Text({fresh.client[2], fresh.client[3]})) << "client width, height";
+    // Centred as a fresh start is, within the two pixels Qt may round to at twice the density.
+    EXPECT_LE(std::labs(live.client[0] - fresh.client[0]), 2) << "client left";
+    EXPECT_LE(std::labs(live.client[1] - fresh.client[1]), 2) << "client top";
+    for (const char* shot : {"shown", "fifty", "seven"}) {
+        if (late && std::string_view(shot) == "shown") continue;  // the late ones had computed already
+        const long differing = PixelsDiffering(picture("live", shot), picture("fresh", shot));
+        EXPECT_TRUE(differing >= 0 && differing <= kAllowed) << "picture '" << shot << "' differs from a fresh start's: " << differing
+                                                             << " pixels (-1: not compared)";
+        if (const char* keep = std::getenv("CALCPI_KEEP_PICTURES"))
+            Shell(std::string("mkdir -p '") + keep + "' && cp " + picture("live", shot) + " '" + keep + "/" + change.name + "-" + shot +
+                  ".xwd' && cp " + picture("fresh", shot) + " '" + keep + "/" + change.name + "-fresh-" + shot + ".xwd'");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LiveDensity, LiveDensity,
+                         testing::Values(DensityChange{"early144", 144, 1}, DensityChange{"early192", 192, 1},
+                                         DensityChange{"late144", 144, 15}, DensityChange{"late192", 192, 15}),
+                         [](const testing::TestParamInfo<DensityChange>& tested) { return std::string(tested.param.name); });
+
 }  // namespace
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    if (!std::getenv("DISPLAY")) {
+    if (!std::getenv("DISPLAY") && !GTEST_FLAG_GET(list_tests)) {
         std::fprintf(stderr, "program_tests need an X screen with a window manager: run them through scripts/lib/with-display.sh\n");
         return 1;
     }
