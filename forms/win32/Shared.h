@@ -15,9 +15,13 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "forms/backend/Backend.h"
 
@@ -92,10 +96,24 @@ public:
     virtual void HoldLayout() {}
     virtual void ResumeLayout() {}
 
+    // What the child window tells the form, handed on by the form's window to the control it
+    // concerns: a WM_COMMAND notification's code (BN_CLICKED, EN_CHANGE, ...), and a WM_NOTIFY,
+    // whose answer is the form window's.
+    virtual void Command(WORD /*code*/) {}
+    virtual LRESULT Notify(const NMHDR& /*notification*/) { return 0; }
+
 protected:
     HFONT Font() const { return font_.get(); }
-    // Makes the child window anew with another style, keeping its place, text and font: for
-    // styles a control reads only when it is made (scroll bars of a multi-line edit).
+
+    // The one way a property, or a kind's constructor, puts native state on the child window (a
+    // font, a limit, a read-only flag, a subclass, anything a message or call sets): `apply` puts
+    // it on the window now, and again on each window Recreate makes, in the order first given.
+    // A later call with the same `what` replaces the earlier. So re-creation loses nothing a
+    // property set.
+    void Apply(std::string_view what, std::function<void(HWND)> apply);
+    // Makes the child window anew with another style, for styles a control reads only when it is
+    // made (scroll bars of a multi-line edit): everything given to Apply is put on the new window,
+    // which takes the old one's text, place in the window order and focus.
     void Recreate(DWORD style);
 
 private:
@@ -111,6 +129,8 @@ private:
     TColor background_ = TColor::clWindow;
     TColor textColor_ = TColor::clWindowText;
     String accessibleName_;
+    // What Apply was given, by `what`.
+    std::vector<std::pair<std::string_view, std::function<void(HWND)>>> applied_;
 };
 
 // The control a child window belongs to, or nullptr.
@@ -163,9 +183,6 @@ private:
 
 // The form window a top-level window belongs to, or nullptr.
 Window* WindowOf(HWND window);
-
-// A button's click, as the form's window receives it.
-void Clicked(HWND button);
 
 // Keyboard handling the form does before a message is dispatched (Tab moves the focus);
 // true when the message has been dealt with.
