@@ -230,7 +230,9 @@ public:
     }
 
     // Windows' accessibility names an edit by the label just before it in the window order:
-    // the label moves there. The tab order is the form's own, so it does not change.
+    // the label moves there. The tab order is the form's own, so it does not change. A place in
+    // the window order is no state of the window's own but of its siblings', and Recreate keeps
+    // it, so this is not given to Apply.
     void SetFocusControl(backend::Control* control) override {
         if (!control) return;
         HWND target = dynamic_cast<const Control&>(*control).Handle();
