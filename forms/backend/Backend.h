@@ -10,8 +10,8 @@
 // the maker. A new kind thus changes this header and each backend's controls file, and no
 // backend's own headers.
 //
-// Each value has one home. What a native control holds itself, and the user may change (a
-// control's text, its bounds, the focus), lives there and is read back through these interfaces;
+// Each value has one home. What a native control holds itself (a control's text, which the user
+// may change, its bounds, the focus) lives there and is read back through these interfaces;
 // what only the program sets (a memo's ReadOnly and ScrollBars, an edit's MaxLength, a font, a
 // colour, an accessible name) lives in the portable control, which hands each change to the
 // backend. A backend keeps such a value only where the platform needs it again: to act on it (an

@@ -130,8 +130,8 @@ protected:
     // The one way a property, or a kind's constructor, puts native state on the child window (a
     // font, a limit, a read-only flag, a subclass, anything a message or call sets): `apply` puts
     // it on the window now, and again on each window Recreate makes, in the order first given.
-    // A later call with the same `what` replaces the earlier. So re-creation loses nothing a
-    // property set.
+    // A later call with the same `what` (a literal: it is kept) replaces the earlier. So
+    // re-creation loses nothing a property set.
     void Apply(std::string_view what, std::function<void(HWND)> apply);
     // Makes the child window anew with another style, for styles a control reads only when it is
     // made (scroll bars of a multi-line edit): everything given to Apply is put on the new window,
