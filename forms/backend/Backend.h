@@ -10,6 +10,14 @@
 // the maker. A new kind thus changes this header and each backend's controls file, and no
 // backend's own headers.
 //
+// Each value has one home. What a native control holds itself (a control's text, which the user
+// may change, its bounds, the focus) lives there and is read back through these interfaces;
+// what only the program sets (a memo's ReadOnly and ScrollBars, an edit's MaxLength, a font, a
+// colour, an accessible name) lives in the portable control, which hands each change to the
+// backend. A backend keeps such a value only where the platform needs it again: to act on it (an
+// input filter's limit), to answer the platform (the colours it asks for at each paint), or to
+// put it on a native control made anew (forms/win32's Control::Apply).
+//
 // Lengths are pixels of the screen; positions are within the form's client area. No failure
 // may unwind through a backend's event handling: the callbacks it is given (WindowEvents, a
 // button's click) catch their own.

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <oleacc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <utility>
@@ -115,14 +116,24 @@ void Control::Create(const wchar_t* windowClass, DWORD style, DWORD exStyle, int
     Check(handle != nullptr, "CreateWindowEx");
     window_.reset(handle);
     SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(static_cast<Control*>(this)));
-    if (font_) SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
-    if (!accessibleName_.empty()) SetAccessibleName(accessibleName_);
+    for (const auto& [what, apply] : applied_) apply(handle);
+}
+
+void Control::Apply(std::string_view what, std::function<void(HWND)> apply) {
+    apply(Handle());
+    const auto given = std::find_if(applied_.begin(), applied_.end(), [&](const auto& entry) { return entry.first == what; });
+    if (given != applied_.end())
+        given->second = std::move(apply);
+    else
+        applied_.emplace_back(what, std::move(apply));
 }
 
 void Control::SetAccessibleName(const String& name) {
     accessibleName_ = name;
-    // Once for the window, whatever the name becomes later: the name is read at each request.
-    Check(SetWindowSubclass(Handle(), Named, 0, reinterpret_cast<DWORD_PTR>(this)) != FALSE, "SetWindowSubclass");
+    // The name is read at each request, so the same subclass serves whatever it becomes later.
+    Apply("accessible name", [this](HWND handle) {
+        Check(SetWindowSubclass(handle, Named, 0, reinterpret_cast<DWORD_PTR>(this)) != FALSE, "SetWindowSubclass");
+    });
 }
 
 LRESULT CALLBACK Control::Named(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self) {
@@ -139,23 +150,23 @@ LRESULT CALLBACK Control::Named(HWND handle, UINT message, WPARAM wParam, LPARAM
     return result;
 }
 
+// The text is the user's as much as the program's (typed into an edit), so it is taken from the
+// old window rather than from Apply.
 void Control::Recreate(DWORD style) {
     HWND old = Handle();
     wchar_t windowClass[64] = {};
     Check(GetClassNameW(old, windowClass, 64) != 0, "GetClassName");
     const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrW(old, GWL_EXSTYLE));
-    const LRESULT limit = SendMessageW(old, EM_GETLIMITTEXT, 0, 0);
     const String text = WindowText(old);
     const bool focused = GetFocus() == old;
-    const backend::Bounds bounds = GetBounds();
 
     UniqueWindow previous = std::move(window_);
     Create(windowClass, style, exStyle, static_cast<int>(GetWindowLongPtrW(old, GWLP_ID)));
     HWND handle = Handle();
-    SetWindowPos(handle, old, bounds.left, bounds.top, bounds.width, bounds.height, SWP_NOACTIVATE);
-    if (limit > 0) SendMessageW(handle, EM_SETLIMITTEXT, static_cast<WPARAM>(limit), 0);
+    SetWindowPos(handle, old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SetText(text);
     if (focused) ::SetFocus(handle);
+    if (parent_.LastFocus() == old) parent_.SetLastFocus(handle);
 }
 
 backend::Bounds Control::GetBounds() const {
@@ -166,12 +177,14 @@ backend::Bounds Control::GetBounds() const {
 }
 
 void Control::SetBounds(const backend::Bounds& b) {
-    Check(MoveWindow(Handle(), b.left, b.top, b.width, b.height, TRUE) != FALSE, "MoveWindow");
+    Apply("bounds", [b](HWND handle) {
+        Check(MoveWindow(handle, b.left, b.top, b.width, b.height, TRUE) != FALSE, "MoveWindow");
+    });
 }
 
 void Control::SetFont(const TFont& font) {
     UniqueFont native = MakeFont(font);
-    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(native.get()), TRUE);
+    Apply("font", [font = native.get()](HWND handle) { SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE); });
     font_ = std::move(native);  // the old font goes only after the control has let go of it
     textColor_ = font.Color;
 }
@@ -217,7 +230,9 @@ public:
     }
 
     // Windows' accessibility names an edit by the label just before it in the window order:
-    // the label moves there. The tab order is the form's own, so it does not change.
+    // the label moves there. The tab order is the form's own, so it does not change. A place in
+    // the window order is no state of the window's own but of its siblings', and Recreate keeps
+    // it, so this is not given to Apply.
     void SetFocusControl(backend::Control* control) override {
         if (!control) return;
         HWND target = dynamic_cast<const Control&>(*control).Handle();
@@ -235,12 +250,14 @@ public:
 class Edit final : public Control, public backend::Edit {
 public:
     explicit Edit(Window& parent) : Control(parent, L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE) {
-        Check(SetWindowSubclass(Handle(), Filter, 0, reinterpret_cast<DWORD_PTR>(this)) != FALSE, "SetWindowSubclass");
+        Apply("input filter", [this](HWND handle) {
+            Check(SetWindowSubclass(handle, Filter, 0, reinterpret_cast<DWORD_PTR>(this)) != FALSE, "SetWindowSubclass");
+        });
     }
 
     void SetMaxLength(int maxLength) override {
         // 0 asks the control for its own (largest) limit.
-        SendMessageW(Handle(), EM_SETLIMITTEXT, static_cast<WPARAM>(maxLength), 0);
+        Apply("text limit", [maxLength](HWND handle) { SendMessageW(handle, EM_SETLIMITTEXT, static_cast<WPARAM>(maxLength), 0); });
     }
     void SetFocus() override {
         Control::SetFocus();
@@ -299,12 +316,17 @@ private:
 };
 
 // A control of the system's BUTTON class, whatever its style (a push button, a check box): its
-// clicks arrive at the form as WM_COMMAND/BN_CLICKED, which calls Clicked().
+// clicks arrive at the form as WM_COMMAND/BN_CLICKED, which the form hands on here.
 class Clickable : public Control {
 public:
     Clickable(Window& parent, DWORD style, std::function<void()> clicked)
         : Control(parent, L"BUTTON", WS_TABSTOP | style, 0), clicked_(std::move(clicked)) {}
 
+    void Command(WORD code) override {
+        if (code == BN_CLICKED) Clicked();
+    }
+
+protected:
     void Clicked() const { clicked_(); }
 
 private:
@@ -318,17 +340,17 @@ private:
 class Button final : public Clickable, public backend::Button {
 public:
     Button(Window& parent, std::function<void()> clicked) : Clickable(parent, BS_PUSHBUTTON, std::move(clicked)) {
-        Check(SetWindowSubclass(Handle(), Keys, 0, 0) != FALSE, "SetWindowSubclass");
+        Apply("Enter key", [this](HWND handle) {
+            Check(SetWindowSubclass(handle, Keys, 0, reinterpret_cast<DWORD_PTR>(this)) != FALSE, "SetWindowSubclass");
+        });
     }
 
 private:
-    // The click goes the way a mouse click's does: BN_CLICKED to the form, which calls Clicked().
-    static LRESULT CALLBACK Keys(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    static LRESULT CALLBACK Keys(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self) {
         switch (message) {
             case WM_KEYDOWN:
                 if (wParam != VK_RETURN) break;
-                SendMessageW(GetParent(handle), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(handle), BN_CLICKED),
-                             reinterpret_cast<LPARAM>(handle));
+                reinterpret_cast<const Button*>(self)->Clicked();
                 return 0;
             case WM_CHAR:
                 if (wParam == L'\r') return 0;  // the Enter just acted on
@@ -411,14 +433,14 @@ public:
     }
 
     void SetReadOnly(bool readOnly) override {
-        readOnly_ = readOnly;
-        SendMessageW(Handle(), EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
+        Apply("read-only", [readOnly](HWND memo) { SendMessageW(memo, EM_SETREADONLY, readOnly ? TRUE : FALSE, 0); });
     }
 
+    // The window's style says which scroll bars it has: an edit control keeps a bar of its
+    // style shown, disabled, while there is nothing to scroll.
     void SetScrollBars(TScrollStyle scrollBars) override {
-        if (scrollBars == scrollBars_) return;
-        scrollBars_ = scrollBars;
-        Recreate(kStyle | ScrollStyle(scrollBars) | (readOnly_ ? ES_READONLY : 0));
+        const auto style = static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE));
+        if ((style & (WS_HSCROLL | WS_VSCROLL)) != ScrollStyle(scrollBars)) Recreate(kStyle | ScrollStyle(scrollBars));
     }
 
 private:
@@ -478,18 +500,11 @@ private:
         LRESULT modified = FALSE;
     };
 
-    bool readOnly_ = false;
-    TScrollStyle scrollBars_ = TScrollStyle::ssNone;
     int holds_ = 0;
     Held held_;
 };
 
 }  // namespace
-
-// Clicks reach the control through the form's window, whichever kind of BUTTON it is.
-void Clicked(HWND button) {
-    if (auto* target = dynamic_cast<const Clickable*>(ControlOf(button))) target->Clicked();
-}
 
 HWND HandleOf(const TControl& control) { return dynamic_cast<const Control&>(control.BackendControl()).Handle(); }
 

@@ -2,11 +2,33 @@
 // The Win32 backend: what it implements of forms/backend/Backend.h, and where.
 //   Platform        Platform.cpp  the message loop, the program's resources (RCDATA form
 //                                 descriptions), the screen, message boxes
-//   Window          Window.cpp    a form's top-level window; routes its controls' notifications
+//   Window          Window.cpp    a form's top-level window; hands its controls' notifications
+//                                 (WM_COMMAND, WM_NOTIFY) to the control they came from
 //   the controls    Controls.cpp  child windows of the system's classes (STATIC, EDIT, BUTTON),
 //   and makers                    one class per kind, each with its maker
 //   ThePlatform()   Platform.cpp
 //   Placement       Window.cpp    the monitors' work areas for forms/Placement.h
+//
+// Implemented:
+//   - labels, a single-line input (its limit counted in characters, what a paste or an input
+//     method brings filtered to one line), push buttons (Enter or Space while focused), and a
+//     multi-line memo (read-only, scroll bars, long text taken in pieces);
+//   - fonts, the system's colours, a fixed dialog frame or a sizeable one, a taskbar button, a
+//     form centred and kept on the monitors' work areas;
+//   - per-monitor density (version 2, from the manifest or set at start; the system's density
+//     where neither is to be had), the form laid out anew when it moves between densities;
+//   - Tab and Shift+Tab in the form's own order, the focus kept while another window is active;
+//   - Microsoft Active Accessibility (oleacc): the system's objects, a field named by the label
+//     whose FocusControl it is, a memo by its accessible name;
+//   - re-creation (Control::Recreate) that keeps everything given to Control::Apply.
+// Missing:
+//   - no dialog manager: no default or cancel button, no mnemonics (labels are SS_NOPREFIX), no
+//     accelerator keys; SetTabOrder does nothing, as Tab goes through the form;
+//   - no tooltips: only ICC_STANDARD_CLASSES is initialised (a tooltip needs ICC_BAR_CLASSES);
+//   - labels take no mouse input (no SS_NOTIFY), so clicks and hovering pass through them;
+//   - no UI Automation provider of its own (Windows bridges the MSAA objects), no right-to-left
+//     layout, no dark mode; the system's colours are read at each paint, and a change of them
+//     repaints nothing by itself.
 //
 // What the Win32 backend's sources share: handles owned through RAII, text between the
 // layer's UTF-16 strings and Win32's wide strings, colours and fonts (Shared.cpp), and the
@@ -15,9 +37,13 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "forms/backend/Backend.h"
 
@@ -92,10 +118,24 @@ public:
     virtual void HoldLayout() {}
     virtual void ResumeLayout() {}
 
+    // What the child window tells the form, handed on by the form's window to the control it
+    // concerns: a WM_COMMAND notification's code (BN_CLICKED, EN_CHANGE, ...), and a WM_NOTIFY,
+    // whose answer is the form window's.
+    virtual void Command(WORD /*code*/) {}
+    virtual LRESULT Notify(const NMHDR& /*notification*/) { return 0; }
+
 protected:
     HFONT Font() const { return font_.get(); }
-    // Makes the child window anew with another style, keeping its place, text and font: for
-    // styles a control reads only when it is made (scroll bars of a multi-line edit).
+
+    // The one way a property, or a kind's constructor, puts native state on the child window (a
+    // font, a limit, a read-only flag, a subclass, anything a message or call sets): `apply` puts
+    // it on the window now, and again on each window Recreate makes, in the order first given.
+    // A later call with the same `what` (a literal: it is kept) replaces the earlier. So
+    // re-creation loses nothing a property set.
+    void Apply(std::string_view what, std::function<void(HWND)> apply);
+    // Makes the child window anew with another style, for styles a control reads only when it is
+    // made (scroll bars of a multi-line edit): everything given to Apply is put on the new window,
+    // which takes the old one's text, place in the window order and focus.
     void Recreate(DWORD style);
 
 private:
@@ -111,6 +151,8 @@ private:
     TColor background_ = TColor::clWindow;
     TColor textColor_ = TColor::clWindowText;
     String accessibleName_;
+    // What Apply was given, by `what`.
+    std::vector<std::pair<std::string_view, std::function<void(HWND)>>> applied_;
 };
 
 // The control a child window belongs to, or nullptr.
@@ -163,9 +205,6 @@ private:
 
 // The form window a top-level window belongs to, or nullptr.
 Window* WindowOf(HWND window);
-
-// A button's click, as the form's window receives it.
-void Clicked(HWND button);
 
 // Keyboard handling the form does before a message is dispatched (Tab moves the focus);
 // true when the message has been dealt with.

@@ -31,9 +31,15 @@ LRESULT CALLBACK FormProc(HWND handle, UINT message, WPARAM wParam, LPARAM lPara
     if (!window) return DefWindowProcW(handle, message, wParam, lParam);
 
     switch (message) {
+        // A control's notifications go to the control they came from.
         case WM_COMMAND:
-            if (HIWORD(wParam) == BN_CLICKED) Clicked(reinterpret_cast<HWND>(lParam));
+            if (Control* control = ControlOf(reinterpret_cast<HWND>(lParam))) control->Command(HIWORD(wParam));
             return 0;
+        case WM_NOTIFY: {
+            const auto& notification = *reinterpret_cast<const NMHDR*>(lParam);
+            Control* control = ControlOf(notification.hwndFrom);
+            return control ? control->Notify(notification) : 0;
+        }
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORBTN:

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/win32/Accessible.h"
 #include "tests/win32/Probe.h"
 #include "tests/win32/RunningProgram.h"
 
@@ -402,37 +403,6 @@ TEST(ProgramTest, ThePrefixHasMarlettForTheCaptionButtons) {
     EXPECT_TRUE(found);
 }
 
-// What a screen reader gets for a window through oleacc, from a process of its own: the
-// object's name and role for the window itself (CHILDID_SELF), and the HRESULT of each step.
-struct AccessibleAnswer {
-    HRESULT found = E_FAIL, named = E_FAIL, roled = E_FAIL;
-    std::wstring name;
-    LONG role = 0;  // a ROLE_SYSTEM_ value; 0 when the role came as a string or not at all
-};
-
-AccessibleAnswer AskAccessible(HWND window) {
-    AccessibleAnswer answer;
-    IAccessible* object = nullptr;
-    // __uuidof rather than IID_IAccessible: mingw-w64's oleacc import library also has a symbol of
-    // that name, the stub of an import, whose bytes are no interface's identifier.
-    answer.found = AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
-                                              reinterpret_cast<void**>(&object));
-    if (FAILED(answer.found) || !object) return answer;
-    VARIANT self{};
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    BSTR name = nullptr;
-    answer.named = object->get_accName(self, &name);
-    if (name) answer.name.assign(name, SysStringLen(name));
-    SysFreeString(name);
-    VARIANT role{};
-    answer.roled = object->get_accRole(self, &role);
-    if (role.vt == VT_I4) answer.role = role.lVal;
-    VariantClear(&role);
-    object->Release();
-    return answer;
-}
-
 // A name as the log shows it.
 std::string Utf8(const std::wstring& text) {
     std::string bytes(text.size() * 3, '\0');
@@ -440,21 +410,6 @@ std::string Utf8(const std::wstring& text) {
                                                          static_cast<int>(bytes.size()), nullptr, nullptr)));
     return bytes;
 }
-
-// COM for this thread, as any client of oleacc has it.
-class ComApartment {
-public:
-    ComApartment() : initialised_(CoInitialize(nullptr)) {}
-    ~ComApartment() {
-        if (SUCCEEDED(initialised_)) CoUninitialize();
-    }
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-    HRESULT Result() const { return initialised_; }
-
-private:
-    HRESULT initialised_;
-};
 
 // A screen reader in another process hears each part of the window by its designed name: the
 // window by its caption, the field by its label's (the label whose FocusControl it is), each
@@ -466,7 +421,7 @@ private:
 // ROLE_SYSTEM_PUSHBUTTON; nor the window's (ROLE_SYSTEM_CLIENT here), which the program leaves
 // to the system.
 TEST(ProgramTest, AssistiveTechnologyHearsEveryPartByItsDesignedName) {
-    ComApartment com;
+    accessible::ComApartment com;
     ASSERT_TRUE(SUCCEEDED(com.Result())) << std::hex << com.Result();
     RunningProgram program;
     ASSERT_NE(program.Window(), nullptr);
@@ -496,7 +451,7 @@ TEST(ProgramTest, AssistiveTechnologyHearsEveryPartByItsDesignedName) {
     for (const Part& part : parts) {
         SCOPED_TRACE(part.what);
         ASSERT_NE(part.window, nullptr);
-        const AccessibleAnswer answer = AskAccessible(part.window);
+        const accessible::Answer answer = accessible::Ask(part.window);
         std::printf("%s: object %08lx, name %08lx \"%s\", role %08lx %ld\n", part.what.c_str(),
                     static_cast<unsigned long>(answer.found), static_cast<unsigned long>(answer.named), Utf8(answer.name).c_str(),
                     static_cast<unsigned long>(answer.roled), answer.role);

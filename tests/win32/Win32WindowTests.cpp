@@ -1,16 +1,20 @@
 // What only the Win32 backend's window has, read back through Win32: its window styles and
-// system menu, the edit control styles of its memo, and the fonts the system realises for it.
+// system menu, the edit control styles of its memo and what it keeps when made anew, and the
+// fonts the system realises for it.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "forms/Memo.h"
 #include "forms/backend/Backend.h"
 #include "forms/win32/NativeOf.h"
 #include "forms/win32/Shared.h"
+#include "tests/win32/Accessible.h"
 #include "tests/win32/Probe.h"
 #include "tests/window/WindowTest.h"
 
@@ -309,6 +313,56 @@ TEST_F(CalcPIWindowTest, MovedToAScreenOfAnotherDensityTheWindowIsLaidOutAsIfSta
     // Back at the density it started at, exactly as it started: nothing drifted on the way.
     EXPECT_EQ(LayoutOf(*form_), atStart);
     EXPECT_EQ(driver::Text(*form_->NEdit), u"77");
+}
+
+// Scroll bars are a style an edit control reads only when it is made, so other scroll bars make
+// the memo's window anew. Whatever the memo's properties put on the old window is on the new one
+// (place, font, read-only, the name assistive technology hears), and so are its text, its place
+// in the window order and the focus; and it goes on working as the memo.
+TEST_F(CalcPIWindowTest, TheMemoMadeAnewForOtherScrollBarsKeepsWhatWasSetOnIt) {
+    accessible::ComApartment com;
+    ASSERT_TRUE(SUCCEEDED(com.Result())) << std::hex << com.Result();
+    forms::TMemo& memo = *form_->PiOutMemo;
+    Enter(u"60");
+    Calculate();
+    driver::Focus(memo);
+    HWND window = HandleOf(memo);
+    const driver::Rect bounds = driver::Bounds(memo);
+    const driver::Font font = driver::FontOf(memo);
+    const std::wstring text = probe::Text(window);
+    const HWND before = GetWindow(window, GW_HWNDPREV);
+    const rtl::String designedName = design::Text(Designed().Control("PiOutMemo"), "AccessibleName");
+    const std::wstring name(designedName.begin(), designedName.end());
+    ASSERT_EQ(accessible::Ask(window).name, name);
+
+    using enum forms::TScrollStyle;
+    const std::pair<forms::TScrollStyle, LONG_PTR> cases[] = {
+        {ssBoth, WS_HSCROLL | WS_VSCROLL}, {ssNone, 0}, {ssHorizontal, WS_HSCROLL}, {ssVertical, WS_VSCROLL}};
+    for (const auto& [scrollBars, bars] : cases) {
+        SCOPED_TRACE("scroll bars " + std::to_string(static_cast<int>(scrollBars)));
+        memo.SetScrollBars(scrollBars);
+        driver::ProcessEvents();
+        HWND now = HandleOf(memo);
+        EXPECT_NE(now, window) << "made anew";
+        EXPECT_FALSE(IsWindow(window)) << "the old window is gone";
+        EXPECT_EQ(probe::Style(now) & (WS_HSCROLL | WS_VSCROLL), bars);
+        EXPECT_TRUE(driver::ReadOnly(memo));
+        EXPECT_EQ(driver::Bounds(memo), bounds);
+        const driver::Font nowFont = driver::FontOf(memo);
+        EXPECT_EQ(nowFont.face, font.face);
+        EXPECT_EQ(nowFont.height, font.height);
+        EXPECT_EQ(probe::Text(now), text);
+        EXPECT_EQ(GetWindow(now, GW_HWNDPREV), before);
+        EXPECT_EQ(driver::Focused(*form_), &memo);
+        EXPECT_EQ(accessible::Ask(now).name, name);
+        window = now;
+    }
+
+    driver::Type(memo, u"7");
+    EXPECT_EQ(probe::Text(window), text) << "still read-only to the keyboard";
+    Enter(u"5");
+    Calculate();
+    EXPECT_EQ(driver::Text(memo), MemoWithPi(5));
 }
 
 // Windows' accessibility names an edit by the label just before it in the window order; the
