@@ -10,7 +10,7 @@
 namespace forms::qt {
 
 QWidget* WindowOf(const TForm& form);          // defined in Window.cpp
-QWidget* WidgetOf(const TControl& control);  // defined in Controls.cpp
+QWidget* WidgetOf(const TControl& control);  // defined in Control.cpp
 
 // An edit's maximum length in UTF-16 units, as a property of its QLineEdit (an int). The line
 // edit's own maxLength stays at Qt's largest: the edit keeps the limit itself, after its filter

@@ -3,8 +3,11 @@
 //   Platform        Platform.cpp  a QApplication of the layer's own, its event loop, the
 //                                 program's resources (Qt resources under forms/), message boxes
 //   Window          Window.cpp    a form's top-level widget
-//   the controls    Controls.cpp  Qt's widgets (QLabel, QLineEdit, QPushButton, ...) on the
-//   and makers                    form's widget, one class per kind, each with its maker
+//   Control         Control.cpp   the base of every control: a widget on the form's widget
+//   the controls    Label.cpp     Qt's widgets, one file per kind, each kind's maker beside
+//   and makers      Edit.cpp      it: a QLabel, a QLineEdit, the push button (and the base of
+//                   Buttons.cpp   any kind over a QAbstractButton), a QPlainTextEdit
+//                   Memo.cpp
 //   ThePlatform()   Platform.cpp
 //   Placement       Window.cpp    the screens' available areas for forms/Placement.h
 //
@@ -59,7 +62,8 @@ double DesktopScreenFactor(const QScreen& screen);
 // background and its text with.
 class Control : public virtual backend::Control {
 public:
-    Control(QWidget* parent, QWidget* widget, QPalette::ColorRole background, QPalette::ColorRole text);
+    // form: the window the makers of controls are given, whose widget becomes the widget's parent.
+    Control(backend::Window& form, QWidget* widget, QPalette::ColorRole background, QPalette::ColorRole text);
 
     QWidget* Widget() const { return widget_.get(); }
     // The control whose widget this is, or nullptr.
