@@ -1,4 +1,5 @@
-// TControl: its place, font, colour and focus, kept by the platform's control.
+// TControl: its place and focus, which the platform's control keeps, and its font, colour, tab
+// order and accessible name, which it keeps itself (the rule: forms/backend/Backend.h).
 #include "forms/Control.h"
 
 #include <climits>

@@ -30,13 +30,20 @@ namespace forms::qt {
 
 namespace {
 
+// What QLineEdit admits when nothing limits it; 0 would admit nothing at all.
+constexpr int kNoLimit = 32767;
+
+// The most UTF-16 units the line edit admits. The backend keeps the edit's limit in this one
+// place, a property of the line edit, where the filter reads it and so do tests (NativeOf.h).
+size_t MaxLengthOf(const QLineEdit& edit) { return static_cast<size_t>(edit.property(kMaxLengthProperty).toInt()); }
+
 // Keeps a line edit to what a single line takes (rtl::SingleLineInput) within its maximum length,
 // whatever brought the text in: typing, pasting by key, menu or middle button, dropping, an input
 // method. QLineEdit would keep a pasted line break (shown as a space, and refused as a number)
 // and, cutting an insertion to its maximum length in UTF-16 units, half of a surrogate pair; and
 // it cuts before anything is filtered, so that each dropped control character would cost a digit
-// ("\t9999" would give 999). So the line edit itself has no limit, and the limit is kept here,
-// where the whole insertion is seen. By the time this sees the text, the insertion ends at the
+// ("\t9999" would give 999). So the line edit itself has no limit, and the limit is applied
+// here, where the whole insertion is seen. By the time this sees the text, the insertion ends at the
 // cursor; what precedes it and what follows are the text it went into.
 //
 // A key or a drop the filter changes is refused (Invalid): the line edit then takes itself back to
@@ -48,10 +55,6 @@ namespace {
 class SingleLine final : public QValidator {
 public:
     explicit SingleLine(QLineEdit* edit) : QValidator(edit), edit_(edit) {}
-
-    // The UTF-16 units the field holds at most.
-    size_t MaxLength() const { return maxLength_; }
-    void SetMaxLength(size_t maxLength) { maxLength_ = maxLength; }
 
     // Inserts what the filter took of the edit it refused last, once the line edit has taken the
     // edit back.
@@ -65,10 +68,7 @@ public:
     void SetReverts(bool reverts) { reverts_ = reverts; }
 
     // What the field has room for in place of its selection.
-    size_t Room() const {
-        const size_t kept = static_cast<size_t>(edit_->text().size() - edit_->selectedText().size());
-        return maxLength_ > kept ? maxLength_ - kept : 0;
-    }
+    size_t Room() const { return RoomBeside(static_cast<size_t>(edit_->text().size() - edit_->selectedText().size())); }
 
     State validate(QString& input, int& cursor) const override {
         const String now = FromQString(input);
@@ -81,7 +81,7 @@ public:
         }
         const String inserted = now.substr(start, end - start);
         const size_t kept = now.size() - inserted.size();
-        const String taken = rtl::SingleLineInput(inserted, maxLength_ > kept ? maxLength_ - kept : 0);
+        const String taken = rtl::SingleLineInput(inserted, RoomBeside(kept));
         if (taken != inserted) {
             // An edit by the user has its steps in the history, which the line edit rolls back.
             if (reverts_ && edit_->isUndoAvailable()) {
@@ -99,11 +99,16 @@ public:
     }
 
 private:
+    // What the field has room for beside the units of its text that stay.
+    size_t RoomBeside(size_t kept) const {
+        const size_t maxLength = MaxLengthOf(*edit_);
+        return maxLength > kept ? maxLength - kept : 0;
+    }
+
     QLineEdit* edit_;
     bool reverts_ = false;
     mutable String before_;     // the text as last accepted
     mutable QString pending_;   // what the filter took of the edit it refused last
-    size_t maxLength_ = 32767;  // what QLineEdit admits when nothing limits it
 };
 
 // What assistive technology sees of the line edit: its text to read, its caret and selection, its
@@ -204,14 +209,13 @@ public:
     LineEdit() {
         static const bool installed = (QAccessible::installFactory(Accessible), true);
         (void)installed;
+        setProperty(kMaxLengthProperty, kNoLimit);
         filter_ = new SingleLine(this);
         setValidator(filter_);
         // No cut before the filter: a paste of many dropped characters followed by digits keeps
         // its digits.
         setMaxLength(std::numeric_limits<int>::max() / 2);
     }
-
-    SingleLine& Filter() const { return *filter_; }
 
 private:
     // Whether the style draws the line edit's frame at its size: its panel drawn apart, on
@@ -373,24 +377,17 @@ private:
 // A line edit. Its maximum length holds for typing and pasting alike.
 class Edit final : public Control, public backend::Edit {
 public:
-    explicit Edit(backend::Window& form) : Control(form, new LineEdit, QPalette::Base, QPalette::Text) {
-        Widget()->setProperty(kMaxLengthProperty, static_cast<int>(Widget()->Filter().MaxLength()));
-    }
+    explicit Edit(backend::Window& form) : Control(form, new LineEdit, QPalette::Base, QPalette::Text) {}
 
     String Text() const override { return FromQString(Widget()->text()); }
     void SetText(const String& text) override { Widget()->setText(ToQString(text)); }
-    void SetMaxLength(int maxLength) override {
-        Widget()->Filter().SetMaxLength(static_cast<size_t>(maxLength > 0 ? maxLength : kNoLimit));
-        Widget()->setProperty(kMaxLengthProperty, static_cast<int>(Widget()->Filter().MaxLength()));
-    }
+    void SetMaxLength(int maxLength) override { Widget()->setProperty(kMaxLengthProperty, maxLength > 0 ? maxLength : kNoLimit); }
     void SetFocus() override {
         Control::SetFocus();
         Widget()->selectAll();
     }
 
 private:
-    // What QLineEdit admits when nothing limits it; 0 would admit nothing at all.
-    static constexpr int kNoLimit = 32767;
     LineEdit* Widget() const { return static_cast<LineEdit*>(Control::Widget()); }
 };
 

@@ -12,9 +12,9 @@ namespace forms::qt {
 QWidget* WindowOf(const TForm& form);          // defined in Window.cpp
 QWidget* WidgetOf(const TControl& control);  // defined in Control.cpp
 
-// An edit's maximum length in UTF-16 units, as a property of its QLineEdit (an int). The line
-// edit's own maxLength stays at Qt's largest: the edit keeps the limit itself, after its filter
-// has seen the whole insertion.
+// An edit's maximum length in UTF-16 units, as a property of its QLineEdit (an int): the one
+// place the backend keeps it, where the edit's filter reads it. The line edit's own maxLength
+// stays at Qt's largest, so that nothing is cut before the filter has seen the whole insertion.
 inline constexpr char kMaxLengthProperty[] = "formsMaxLength";
 
 }  // namespace forms::qt
