@@ -35,8 +35,6 @@ Platform& ThePlatform() {
     return platform;
 }
 
-Window& WindowOf(const forms::TForm& form) { return dynamic_cast<Window&>(form.BackendWindow()); }
-
 }  // namespace headless
 
 namespace forms::backend {

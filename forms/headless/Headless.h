@@ -13,8 +13,6 @@
 #include <vector>
 
 #include "forms/backend/Backend.h"
-#include "forms/Control.h"
-#include "forms/Form.h"
 
 namespace headless {
 
@@ -181,12 +179,5 @@ public:
 
 // This process's platform.
 Platform& ThePlatform();
-
-// The in-memory records behind a form and its controls.
-Window& WindowOf(const forms::TForm& form);
-template <class T = Control>
-T& NativeOf(const forms::TControl& control) {
-    return dynamic_cast<T&>(control.BackendControl());
-}
 
 }  // namespace headless

@@ -20,7 +20,7 @@ Control::Control(backend::Window& form, QWidget* widget, QPalette::ColorRole bac
     widget->show();
 }
 
-Control* Control::Of(const QWidget* widget) {
+Control* ControlOf(const QWidget* widget) {
     return widget ? static_cast<Control*>(widget->property(kControlProperty).value<void*>()) : nullptr;
 }
 
@@ -50,6 +50,6 @@ void Control::SetFocus() { widget_->setFocus(Qt::TabFocusReason); }
 
 void Control::SetAccessibleName(const String& name) { widget_->setAccessibleName(ToQString(name)); }
 
-QWidget* WidgetOf(const TControl& control) { return dynamic_cast<const Control&>(control.BackendControl()).Widget(); }
+QWidget* NativeOf(const TControl& control) { return dynamic_cast<const Control&>(control.BackendControl()).Widget(); }
 
 }  // namespace forms::qt

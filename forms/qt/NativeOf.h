@@ -9,8 +9,8 @@
 
 namespace forms::qt {
 
-QWidget* WindowOf(const TForm& form);          // defined in Window.cpp
-QWidget* WidgetOf(const TControl& control);  // defined in Control.cpp
+QWidget* NativeOf(const TForm& form);        // defined in Window.cpp
+QWidget* NativeOf(const TControl& control);  // defined in Control.cpp
 
 // An edit's maximum length in UTF-16 units, as a property of its QLineEdit (an int): the one
 // place the backend keeps it, where the edit's filter reads it. The line edit's own maxLength

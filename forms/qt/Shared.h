@@ -66,8 +66,6 @@ public:
     Control(backend::Window& form, QWidget* widget, QPalette::ColorRole background, QPalette::ColorRole text);
 
     QWidget* Widget() const { return widget_.get(); }
-    // The control whose widget this is, or nullptr.
-    static Control* Of(const QWidget* widget);
 
     backend::Bounds GetBounds() const override;
     void SetBounds(const backend::Bounds& bounds) override;
@@ -82,6 +80,9 @@ private:
     QPalette::ColorRole backgroundRole_;
     QPalette::ColorRole textRole_;
 };
+
+// The control whose widget this is, or nullptr.
+Control* ControlOf(const QWidget* widget);
 
 // A form's window. It hands the close box, Tab and activation to the form, so that closing,
 // the tab order and the focus follow the layer's rules.

@@ -516,13 +516,13 @@ void Window::WatchLeaving() {
     });
 }
 
-backend::Control* Window::FocusedControl() const { return Control::Of(focusWidget()); }
+backend::Control* Window::FocusedControl() const { return ControlOf(focusWidget()); }
 
 void Window::SetTabOrder(const std::vector<backend::Control*>& order) {
     for (size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(dynamic_cast<Control&>(*order[i - 1]).Widget(), dynamic_cast<Control&>(*order[i]).Widget());
 }
 
-QWidget* WindowOf(const TForm& form) { return &dynamic_cast<Window&>(form.BackendWindow()); }
+QWidget* NativeOf(const TForm& form) { return &dynamic_cast<Window&>(form.BackendWindow()); }
 
 }  // namespace forms::qt

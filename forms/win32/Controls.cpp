@@ -205,7 +205,7 @@ void Control::SetFocus() {
 }
 
 Control* ControlOf(HWND window) {
-    if (!window || !WindowOf(GetParent(window))) return nullptr;
+    if (!window || !FormWindowOf(GetParent(window))) return nullptr;
     return reinterpret_cast<Control*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 

@@ -204,7 +204,7 @@ private:
 };
 
 // The form window a top-level window belongs to, or nullptr.
-Window* WindowOf(HWND window);
+Window* FormWindowOf(HWND window);
 
 // Keyboard handling the form does before a message is dispatched (Tab moves the focus);
 // true when the message has been dealt with.

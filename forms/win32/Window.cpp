@@ -27,7 +27,7 @@ LRESULT CALLBACK FormProc(HWND handle, UINT message, WPARAM wParam, LPARAM lPara
         auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
         SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
-    Window* window = WindowOf(handle);
+    Window* window = FormWindowOf(handle);
     if (!window) return DefWindowProcW(handle, message, wParam, lParam);
 
     switch (message) {
@@ -103,7 +103,7 @@ DWORD ExStyleOf(HWND handle) { return static_cast<DWORD>(GetWindowLongPtrW(handl
 
 }  // namespace
 
-Window* WindowOf(HWND handle) {
+Window* FormWindowOf(HWND handle) {
     wchar_t windowClass[32] = {};
     if (!handle || !GetClassNameW(handle, windowClass, 32) || std::wstring_view(windowClass) != kFormClass)
         return nullptr;
@@ -284,7 +284,7 @@ backend::Control* Window::FocusedControl() const {
 bool PreTranslateMessage(const MSG& message) {
     if (message.message != WM_KEYDOWN || message.wParam != VK_TAB) return false;
     if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
-    Window* window = WindowOf(GetAncestor(message.hwnd, GA_ROOT));
+    Window* window = FormWindowOf(GetAncestor(message.hwnd, GA_ROOT));
     if (!window) return false;
     window->Events().TabPressed(GetKeyState(VK_SHIFT) >= 0);
     return true;

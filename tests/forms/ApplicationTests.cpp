@@ -20,6 +20,7 @@
 #include "forms/Application.h"
 #include "forms/Form.h"
 #include "forms/headless/Headless.h"
+#include "forms/headless/NativeOf.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST(ApplicationDeathTest, RunShowsTheMainFormAndEndsWhenItCloses) {
             Application->CreateForm(second);
             if (Application->MainForm() != main || !main || !second) std::exit(10);
             Screen().duringLoop = [main] {
-                headless::Window& window = headless::WindowOf(*main);
+                headless::Window& window = headless::NativeOf(*main);
                 if (!window.visible || !window.centred || !window.onTaskBar) std::exit(11);
                 window.PressCloseBox();
                 if (window.visible || Screen().quitCalls != 1) std::exit(12);
@@ -75,7 +76,7 @@ TEST(ApplicationDeathTest, AMainFormClosedBeforeRunEndsItAtOnce) {
         {
             TMainForm* main = Start();
             main->Show();
-            headless::WindowOf(*main).PressCloseBox();
+            headless::NativeOf(*main).PressCloseBox();
             RunAndReport();
         },
         testing::ExitedWithCode(0), "loops 0, finished 1, forms left 0, errors 0");

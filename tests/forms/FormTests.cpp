@@ -17,6 +17,7 @@
 #include "forms/Label.h"
 #include "forms/Memo.h"
 #include "forms/headless/Headless.h"
+#include "forms/headless/NativeOf.h"
 #include "tests/window/Design.h"
 
 namespace {
@@ -26,7 +27,6 @@ using forms::TColor;
 using forms::TControl;
 using forms::TObject;
 using headless::NativeOf;
-using headless::WindowOf;
 
 headless::Platform& Screen() { return headless::ThePlatform(); }
 
@@ -135,9 +135,9 @@ TEST_F(FormTest, AnAbsurdlyLowDensityIsTakenAsTheLeastTheFormsGoDownTo) {
     }
     Screen().pixelsPerInch = 120;
     auto form = Make(MainFormAsTestForm());
-    WindowOf(*form).MoveToScreenOf(2);
+    NativeOf(*form).MoveToScreenOf(2);
     ExpectLayoutAt(*form, MainFormDesign(), least);
-    WindowOf(*form).MoveToScreenOf(least + 1);
+    NativeOf(*form).MoveToScreenOf(least + 1);
     ExpectLayoutAt(*form, MainFormDesign(), least + 1);
     EXPECT_TRUE(Screen().errors.empty());
 }
@@ -149,7 +149,7 @@ TEST_F(FormTest, MovedToAScreenOfAnotherDensityTheFormIsLaidOutAsIfMadeThere) {
     input->SetText(u"77");
     // 144 -> 96 -> 168 -> 120: each from the design, so nothing drifts on the way back.
     for (int dpi : {144, 96, 168, 120}) {
-        WindowOf(*form).MoveToScreenOf(dpi);
+        NativeOf(*form).MoveToScreenOf(dpi);
         ExpectLayoutAt(*form, MainFormDesign(), dpi);
     }
     EXPECT_EQ(input->Text(), u"77");  // what the user typed stays
@@ -160,7 +160,7 @@ TEST_F(FormTest, AControlWithoutAFontHeightOfItsOwnFollowsTheFormsOnAMove) {
     auto form = Make("object F: TTestForm\n  PixelsPerInch = 96\n  Font.Height = -20\n  object B: TButton\n  end\nend\n");
     auto* button = form->FindComponent<TControl>(u"B");
     ASSERT_EQ(button->Font().Height, -20);
-    WindowOf(*form).MoveToScreenOf(192);
+    NativeOf(*form).MoveToScreenOf(192);
     EXPECT_EQ(form->Font().Height, -40);
     EXPECT_EQ(button->Font().Height, -40);
     EXPECT_EQ(NativeOf(*button).font.Height, -40);
@@ -210,8 +210,8 @@ end
     EXPECT_EQ(form->Caption(), u"计算");
     EXPECT_EQ(form->BorderStyle(), forms::TFormBorderStyle::bsDialog);
     EXPECT_EQ(form->Position(), forms::TPosition::poDesktopCenter);
-    EXPECT_EQ(WindowOf(*form).borderStyle, forms::TFormBorderStyle::bsDialog);
-    EXPECT_EQ(WindowOf(*form).color, TColor::clWindow);
+    EXPECT_EQ(NativeOf(*form).borderStyle, forms::TFormBorderStyle::bsDialog);
+    EXPECT_EQ(NativeOf(*form).color, TColor::clWindow);
 
     auto* input = form->FindComponent<forms::TEdit>(u"Input");
     EXPECT_EQ(input->Text(), u"12");
@@ -336,9 +336,9 @@ TEST_F(FormTest, TabAndShiftTabGoRoundTheTabOrder) {
     auto* third = form->FindComponent<TControl>(u"Third");
     EXPECT_EQ(form->TabOrderList(), (std::vector<TControl*>{first, second, third}));
     // Platforms with a focus chain of their own are told the order.
-    EXPECT_EQ(WindowOf(*form).tabOrder, (std::vector<forms::backend::Control*>{&first->BackendControl(), &second->BackendControl(), &third->BackendControl()}));
+    EXPECT_EQ(NativeOf(*form).tabOrder, (std::vector<forms::backend::Control*>{&first->BackendControl(), &second->BackendControl(), &third->BackendControl()}));
 
-    headless::Window& window = WindowOf(*form);
+    headless::Window& window = NativeOf(*form);
     window.Activate();  // nothing had the focus: the first in tab order gets it
     EXPECT_TRUE(first->Focused());
     EXPECT_TRUE(NativeOf<headless::Edit>(*first).allSelected);
@@ -435,7 +435,7 @@ TEST_F(FormTest, TheCloseBoxHidesTheForm) {
     form->Show();
     ASSERT_TRUE(form->Visible());
     const int quits = Screen().quitCalls;
-    WindowOf(*form).PressCloseBox();
+    NativeOf(*form).PressCloseBox();
     EXPECT_FALSE(form->Visible());
     EXPECT_EQ(Screen().quitCalls, quits);  // not the main form: the program goes on
 }

@@ -36,12 +36,12 @@ namespace {
 using forms::qt::FromQString;
 using forms::qt::ToQString;
 
-QWidget* Widget(const forms::TControl& control) { return forms::qt::WidgetOf(control); }
+QWidget* Widget(const forms::TControl& control) { return forms::qt::NativeOf(control); }
 template <class T>
 T* Widget(const forms::TControl& control) {
-    return qobject_cast<T*>(forms::qt::WidgetOf(control));
+    return qobject_cast<T*>(forms::qt::NativeOf(control));
 }
-QWidget* Window(const forms::TForm& form) { return forms::qt::WindowOf(form); }
+QWidget* Window(const forms::TForm& form) { return forms::qt::NativeOf(form); }
 
 Rect RectOf(const QRect& r) { return {r.left(), r.top(), r.width(), r.height()}; }
 uint32_t Rgb(const QColor& colour) { return colour.rgb() & 0xFFFFFFu; }

@@ -35,7 +35,7 @@ namespace {
 
 TEST_F(CalcPIWindowTest, FixedSizeWithTheCloseBoxAlone) {
     ASSERT_EQ(design::Identifier(Designed().Form(), "BorderStyle"), u"bsDialog");
-    QWidget* window = forms::qt::WindowOf(*form_);
+    QWidget* window = forms::qt::NativeOf(*form_);
     const Qt::WindowFlags flags = window->windowFlags();
     EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Window);
     EXPECT_TRUE(flags & Qt::CustomizeWindowHint) << "the frame shows only the buttons asked for";
@@ -58,7 +58,7 @@ TEST_F(CalcPIWindowTest, FontsResolveToInstalledFamilies) {
     const QStringList installed = QFontDatabase::families();
     for (const auto* designed : Designed().ControlsWith("Font.Name")) {
         SCOPED_TRACE(designed->name);
-        const QFont font = forms::qt::WidgetOf(Control(*designed))->font();
+        const QFont font = forms::qt::NativeOf(Control(*designed))->font();
         const QString family = QFontInfo(font).family();
         EXPECT_TRUE(installed.contains(family)) << family.toStdString();
         EXPECT_EQ(QRawFont::fromFont(font).familyName().toLower(), family.toLower());
@@ -101,7 +101,7 @@ TEST_F(CalcPIWindowTest, CaptionsDrawnWhole) {
     ASSERT_FALSE(labels.empty());
     for (const auto* designed : labels) {
         SCOPED_TRACE(designed->name);
-        auto* shown = qobject_cast<QLabel*>(forms::qt::WidgetOf(Control(*designed)));
+        auto* shown = qobject_cast<QLabel*>(forms::qt::NativeOf(Control(*designed)));
         ASSERT_NE(shown, nullptr);
         QLabel roomy(shown->text(), shown->parentWidget());
         roomy.setTextFormat(shown->textFormat());
@@ -121,7 +121,7 @@ TEST_F(CalcPIWindowTest, CaptionsDrawnWhole) {
         // Grown to its caption, it still keeps clear of the other controls.
         for (const auto* other : Designed().ControlsWith("Left")) {
             if (other == designed) continue;
-            const QRect neighbour = forms::qt::WidgetOf(Control(*other))->geometry();
+            const QRect neighbour = forms::qt::NativeOf(Control(*other))->geometry();
             EXPECT_FALSE(shown->geometry().intersects(neighbour)) << "overlaps " << other->name;
         }
     }
@@ -133,7 +133,7 @@ TEST_F(CalcPIWindowTest, ThePlacesOf9999FillEveryRow) {
     Enter(u"9999");
     Calculate();
     driver::ProcessEvents();
-    const auto* memo = qobject_cast<QPlainTextEdit*>(forms::qt::WidgetOf(*form_->PiOutMemo));
+    const auto* memo = qobject_cast<QPlainTextEdit*>(forms::qt::NativeOf(*form_->PiOutMemo));
     const QTextBlock digits = memo->document()->findBlockByNumber(1);
     ASSERT_TRUE(digits.isValid() && digits.layout());
     const int rows = digits.layout()->lineCount();
@@ -153,7 +153,7 @@ TEST_F(CalcPIWindowTest, ThePlacesOf9999FillEveryRow) {
 // caption without the " = " that only introduces the field on screen); buttons by their captions.
 TEST_F(CalcPIWindowTest, TheInputIsAnnouncedByItsLabel) {
     auto nameOf = [](const forms::TControl& control) {
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(forms::qt::WidgetOf(control));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(forms::qt::NativeOf(control));
         return accessible ? forms::qt::FromQString(accessible->text(QAccessible::Name)) : u"(no accessible interface)";
     };
     const auto& label = Designed().Control("InputLabel");
@@ -171,7 +171,7 @@ TEST_F(CalcPIWindowTest, AssistiveTechnologyReadsTheMemoButCannotEditIt) {
     Calculate();
     const rtl::String shown = MemoWithPi(12);
     ASSERT_EQ(driver::Text(*form_->PiOutMemo), shown);
-    auto* widget = forms::qt::WidgetOf(*form_->PiOutMemo);
+    auto* widget = forms::qt::NativeOf(*form_->PiOutMemo);
     QAccessibleInterface* memo = QAccessible::queryAccessibleInterface(widget);
     ASSERT_NE(memo, nullptr);
     EXPECT_TRUE(memo->state().readOnly);
@@ -202,7 +202,7 @@ TEST_F(CalcPIWindowTest, AssistiveTechnologyReadsTheMemoButCannotEditIt) {
 TEST_F(CalcPIWindowTest, NoDragStartsFromTheMemo) {
     Enter(u"50");
     Calculate();
-    auto* memo = qobject_cast<QPlainTextEdit*>(forms::qt::WidgetOf(*form_->PiOutMemo));
+    auto* memo = qobject_cast<QPlainTextEdit*>(forms::qt::NativeOf(*form_->PiOutMemo));
     ASSERT_NE(memo, nullptr);
     memo->setFocus();
     memo->selectAll();
@@ -248,8 +248,8 @@ TEST_F(CalcPIWindowTest, ContextMenusInTheUsersLanguage) {
     SCOPED_TRACE(QLocale().name().toStdString());
     const QString copy = chinese ? QStringLiteral("复制") : QStringLiteral("Copy");
     const QString selectAll = chinese ? QStringLiteral("全选") : QStringLiteral("Select All");
-    auto* input = qobject_cast<QLineEdit*>(forms::qt::WidgetOf(*form_->NEdit));
-    auto* memo = qobject_cast<QPlainTextEdit*>(forms::qt::WidgetOf(*form_->PiOutMemo));
+    auto* input = qobject_cast<QLineEdit*>(forms::qt::NativeOf(*form_->NEdit));
+    auto* memo = qobject_cast<QPlainTextEdit*>(forms::qt::NativeOf(*form_->PiOutMemo));
     ASSERT_TRUE(input && memo);
     for (QMenu* menu : {input->createStandardContextMenu(), memo->createStandardContextMenu()}) {
         QStringList texts;
@@ -265,7 +265,7 @@ TEST_F(CalcPIWindowTest, ContextMenusInTheUsersLanguage) {
 // The input's context menu pastes as Ctrl+V does: the whole clipboard filtered before any cut,
 // in one step that Ctrl+Z undoes.
 TEST_F(CalcPIWindowTest, TheContextMenusPasteIsFilteredWholeAndUndone) {
-    auto* input = qobject_cast<QLineEdit*>(forms::qt::WidgetOf(*form_->NEdit));
+    auto* input = qobject_cast<QLineEdit*>(forms::qt::NativeOf(*form_->NEdit));
     ASSERT_NE(input, nullptr);
     // Opens the menu as a right click does and triggers the action Ctrl+V's shortcut names.
     const auto pasteFromMenu = [input] {
@@ -312,7 +312,7 @@ int Distance(QRgb a, QRgb b) {
 // users set: Fusion, and Adwaita's (light, dark, high contrast), which leave the frame and the
 // focus ring out of a line edit as low as the form's field. Read at the middle of its left edge.
 TEST_F(CalcPIWindowTest, TheInputHasAnEdgeAndAFocusRingUnderEveryStyle) {
-    auto* edit = qobject_cast<QLineEdit*>(forms::qt::WidgetOf(*form_->NEdit));
+    auto* edit = qobject_cast<QLineEdit*>(forms::qt::NativeOf(*form_->NEdit));
     ASSERT_NE(edit, nullptr);
     const QString original = QApplication::style()->name();
     const auto edge = [&] {
@@ -347,16 +347,16 @@ TEST_F(CalcPIWindowTest, LeftToRightInEveryLanguage) {
         // Qt's translation turns its own texts right to left: else this run shows nothing.
         ASSERT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft) << "Qt's translations for this language are missing";
     }
-    QWidget* window = forms::qt::WindowOf(*form_);
+    QWidget* window = forms::qt::NativeOf(*form_);
     EXPECT_EQ(window->layoutDirection(), Qt::LeftToRight);
     for (const auto* designed : Designed().ControlsWith("Left")) {
         SCOPED_TRACE(designed->name);
-        QWidget* widget = forms::qt::WidgetOf(Control(*designed));
+        QWidget* widget = forms::qt::NativeOf(Control(*designed));
         EXPECT_EQ(widget->layoutDirection(), Qt::LeftToRight);
         EXPECT_EQ(widget->x(), Scaled(design::Integer(*designed, "Left")));
     }
 
-    auto* memo = qobject_cast<QPlainTextEdit*>(forms::qt::WidgetOf(*form_->PiOutMemo));
+    auto* memo = qobject_cast<QPlainTextEdit*>(forms::qt::NativeOf(*form_->PiOutMemo));
     ASSERT_NE(memo, nullptr);
     Enter(u"9999");
     Calculate();
@@ -368,7 +368,7 @@ TEST_F(CalcPIWindowTest, LeftToRightInEveryLanguage) {
     // The first digit at the left of its row, the input's text at the left of the field.
     const QTextBlock digits = memo->document()->findBlockByNumber(1);
     EXPECT_LT(memo->cursorRect(QTextCursor(digits)).left(), viewport.width() / 4);
-    auto* input = qobject_cast<QLineEdit*>(forms::qt::WidgetOf(*form_->NEdit));
+    auto* input = qobject_cast<QLineEdit*>(forms::qt::NativeOf(*form_->NEdit));
     ASSERT_NE(input, nullptr);
     input->setCursorPosition(0);
     EXPECT_LT(input->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), input->width() / 4);

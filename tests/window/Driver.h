@@ -2,8 +2,8 @@
 // What the window tests need of a backend: to drive the live native window as a user would and
 // read back what it shows. Each backend's test folder implements these (tests/win32/Driver.cpp,
 // tests/qt/Driver.cpp) with real messages or events on its own windows, reached through the
-// backend's HandleOf / WindowOf and WidgetOf alone; the window tests (WindowTests.cpp) are written
-// once over them.
+// backend's NativeOf alone (forms/win32/NativeOf.h, forms/qt/NativeOf.h); the window tests
+// (WindowTests.cpp) are written once over them.
 //
 // Lengths are pixels of the layout (the forms' own unit: the screen's pixels on Win32, Qt's
 // logical pixels), within the form's client area unless said otherwise.

@@ -41,10 +41,10 @@ int main(int argc, char** argv) {
     for (int run = 1; run <= runs; ++run) {
         TCalcPIForm form(nullptr);
         form.Show();
-        QWidget* window = forms::qt::WindowOf(form);
-        auto* edit = qobject_cast<QLineEdit*>(forms::qt::WidgetOf(*form.NEdit));
-        auto* calculate = qobject_cast<QPushButton*>(forms::qt::WidgetOf(*form.Button1));
-        auto* memo = qobject_cast<QPlainTextEdit*>(forms::qt::WidgetOf(*form.PiOutMemo));
+        QWidget* window = forms::qt::NativeOf(form);
+        auto* edit = qobject_cast<QLineEdit*>(forms::qt::NativeOf(*form.NEdit));
+        auto* calculate = qobject_cast<QPushButton*>(forms::qt::NativeOf(*form.Button1));
+        auto* memo = qobject_cast<QPlainTextEdit*>(forms::qt::NativeOf(*form.PiOutMemo));
         if (!QTest::qWaitForWindowExposed(window)) {
             std::fprintf(stderr, "run %d: no window\n", run);
             return 1;
