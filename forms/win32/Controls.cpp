@@ -506,7 +506,7 @@ private:
 
 }  // namespace
 
-HWND HandleOf(const TControl& control) { return dynamic_cast<const Control&>(control.BackendControl()).Handle(); }
+HWND NativeOf(const TControl& control) { return dynamic_cast<const Control&>(control.BackendControl()).Handle(); }
 
 }  // namespace forms::win32
 

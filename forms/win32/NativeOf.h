@@ -9,7 +9,7 @@
 
 namespace forms::win32 {
 
-HWND HandleOf(const TForm& form);        // defined in Window.cpp
-HWND HandleOf(const TControl& control);  // defined in Controls.cpp
+HWND NativeOf(const TForm& form);        // defined in Window.cpp
+HWND NativeOf(const TControl& control);  // defined in Controls.cpp
 
 }  // namespace forms::win32

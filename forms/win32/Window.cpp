@@ -290,6 +290,6 @@ bool PreTranslateMessage(const MSG& message) {
     return true;
 }
 
-HWND HandleOf(const TForm& form) { return dynamic_cast<const Window&>(form.BackendWindow()).Handle(); }
+HWND NativeOf(const TForm& form) { return dynamic_cast<const Window&>(form.BackendWindow()).Handle(); }
 
 }  // namespace forms::win32

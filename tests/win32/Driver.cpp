@@ -19,7 +19,7 @@ namespace driver {
 namespace {
 
 using forms::win32::FromWide;
-using forms::win32::HandleOf;
+using forms::win32::NativeOf;
 using forms::win32::Wide;
 
 Rect RectOf(const RECT& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
@@ -107,7 +107,7 @@ BOOL CALLBACK CountWindow(HWND window, LPARAM count) {
 bool ShowAndActivate(forms::TForm& form) {
     form.Show();
     ProcessEvents();
-    return IsWindowVisible(HandleOf(form)) && GetActiveWindow() == HandleOf(form);
+    return IsWindowVisible(NativeOf(form)) && GetActiveWindow() == NativeOf(form);
 }
 
 void ProcessEvents() { forms::Application->ProcessMessages(); }
@@ -119,18 +119,18 @@ std::string FormDescription(const String& className) {
 }
 
 void Type(const forms::TControl& control, const String& characters) {
-    for (char16_t c : characters) SendMessageW(HandleOf(control), WM_CHAR, c, 1);
+    for (char16_t c : characters) SendMessageW(NativeOf(control), WM_CHAR, c, 1);
 }
 
 // An input method's result reaches the window as WM_IME_CHAR, one per UTF-16 unit; the system
 // turns each into the WM_CHAR the control takes.
 void CommitFromInputMethod(const forms::TControl& control, const String& characters) {
-    for (char16_t c : characters) SendMessageW(HandleOf(control), WM_IME_CHAR, c, 1);
+    for (char16_t c : characters) SendMessageW(NativeOf(control), WM_IME_CHAR, c, 1);
     ProcessEvents();
 }
 
 void Press(const forms::TControl& control, Key key) {
-    HWND window = HandleOf(control);
+    HWND window = NativeOf(control);
     switch (key) {
         case Key::Tab: PostKey(window, VK_TAB); break;
         case Key::ShiftTab:
@@ -149,7 +149,7 @@ void Press(const forms::TControl& control, Key key) {
 }
 
 void Command(const forms::TControl& control, EditCommand command) {
-    HWND window = HandleOf(control);
+    HWND window = NativeOf(control);
     switch (command) {
         case EditCommand::SelectAll: SendMessageW(window, EM_SETSEL, 0, -1); break;
         case EditCommand::Cut: SendMessageW(window, WM_CUT, 0, 0); break;
@@ -160,20 +160,20 @@ void Command(const forms::TControl& control, EditCommand command) {
 }
 
 void Click(const forms::TControl& button) {
-    SendMessageW(HandleOf(button), BM_CLICK, 0, 0);
+    SendMessageW(NativeOf(button), BM_CLICK, 0, 0);
     ProcessEvents();
 }
 
 MessageBoxSeen ClickAndCloseMessageBox(const forms::TControl& button) {
     MessageBoxCloser closer(GetCurrentThreadId());
-    SendMessageW(HandleOf(button), BM_CLICK, 0, 0);  // returns once the message box has been closed
+    SendMessageW(NativeOf(button), BM_CLICK, 0, 0);  // returns once the message box has been closed
     return closer.Wait();
 }
 
-void Focus(const forms::TControl& control) { SetFocus(HandleOf(control)); }
+void Focus(const forms::TControl& control) { SetFocus(NativeOf(control)); }
 
 bool LeaveAndComeBack(const forms::TForm& form) {
-    HWND window = HandleOf(form);
+    HWND window = NativeOf(form);
     SendMessageW(window, WM_ACTIVATE, WA_INACTIVE, 0);
     SetFocus(nullptr);
     SendMessageW(window, WM_ACTIVATE, WA_ACTIVE, 0);
@@ -202,38 +202,38 @@ String ClipboardText() {
     return text;
 }
 
-String Caption(const forms::TForm& form) { return FromWide(probe::Text(HandleOf(form))); }
-String Text(const forms::TControl& control) { return FromWide(probe::Text(HandleOf(control))); }
+String Caption(const forms::TForm& form) { return FromWide(probe::Text(NativeOf(form))); }
+String Text(const forms::TControl& control) { return FromWide(probe::Text(NativeOf(control))); }
 String LineBreak() { return u"\r\n"; }
 
 String SelectedText(const forms::TControl& edit) {
     DWORD start = 0, end = 0;
-    SendMessageW(HandleOf(edit), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    SendMessageW(NativeOf(edit), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     return Text(edit).substr(start, end - start);
 }
 
-int MaxLength(const forms::TControl& edit) { return static_cast<int>(SendMessageW(HandleOf(edit), EM_GETLIMITTEXT, 0, 0)); }
-bool ReadOnly(const forms::TControl& memo) { return probe::Style(HandleOf(memo)) & ES_READONLY; }
+int MaxLength(const forms::TControl& edit) { return static_cast<int>(SendMessageW(NativeOf(edit), EM_GETLIMITTEXT, 0, 0)); }
+bool ReadOnly(const forms::TControl& memo) { return probe::Style(NativeOf(memo)) & ES_READONLY; }
 
 // Anything but a plain push button that does not ask to be the default counts.
 bool ActsAsDefault(const forms::TControl& button) {
-    HWND window = HandleOf(button);
+    HWND window = NativeOf(button);
     return (probe::Style(window) & BS_TYPEMASK) != BS_PUSHBUTTON || (SendMessageW(window, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON);
 }
 
 const forms::TControl* Focused(const forms::TForm& form) {
     for (int i = 0; i < form.ComponentCount(); ++i)
         if (auto* control = dynamic_cast<const forms::TControl*>(form.Components(i)))
-            if (HandleOf(*control) == GetFocus()) return control;
+            if (NativeOf(*control) == GetFocus()) return control;
     return nullptr;
 }
 
-bool Visible(const forms::TForm& form) { return IsWindowVisible(HandleOf(form)); }
+bool Visible(const forms::TForm& form) { return IsWindowVisible(NativeOf(form)); }
 
-int Rows(const forms::TControl& memo) { return static_cast<int>(SendMessageW(HandleOf(memo), EM_GETLINECOUNT, 0, 0)); }
+int Rows(const forms::TControl& memo) { return static_cast<int>(SendMessageW(NativeOf(memo), EM_GETLINECOUNT, 0, 0)); }
 
 Scrolling ScrollingOf(const forms::TControl& memo) {
-    HWND window = HandleOf(memo);
+    HWND window = NativeOf(memo);
     SCROLLINFO vertical{};
     vertical.cbSize = sizeof vertical;
     vertical.fMask = SIF_ALL;
@@ -243,15 +243,15 @@ Scrolling ScrollingOf(const forms::TControl& memo) {
 
 Rect ClientRect(const forms::TForm& form) {
     RECT client{};
-    GetClientRect(HandleOf(form), &client);
+    GetClientRect(NativeOf(form), &client);
     return RectOf(client);
 }
 
-Rect Bounds(const forms::TControl& control) { return RectOf(probe::BoundsInParent(HandleOf(control))); }
+Rect Bounds(const forms::TControl& control) { return RectOf(probe::BoundsInParent(NativeOf(control))); }
 
 Rect Frame(const forms::TForm& form) {
     RECT frame{};
-    GetWindowRect(HandleOf(form), &frame);
+    GetWindowRect(NativeOf(form), &frame);
     return RectOf(frame);
 }
 
@@ -265,7 +265,7 @@ int DeviceDpi(const forms::TForm&) { return probe::ScreenDpi(); }
 double DevicePixelRatio(const forms::TForm&) { return 1.0; }
 
 Font FontOf(const forms::TControl& control) {
-    HFONT font = reinterpret_cast<HFONT>(SendMessageW(HandleOf(control), WM_GETFONT, 0, 0));
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(NativeOf(control), WM_GETFONT, 0, 0));
     LOGFONTW logical{};
     if (!font || GetObjectW(font, sizeof logical, &logical) != static_cast<int>(sizeof logical)) return {u"(no font)"};
     return {FromWide(logical.lfFaceName), static_cast<int>(logical.lfHeight), static_cast<int>(logical.lfWeight),
@@ -276,7 +276,7 @@ Font FontOf(const forms::TControl& control) {
 String ResolvedFace(const String& face) { return face; }
 
 Size TextExtent(const forms::TControl& control, const String& face, int height, const String& text) {
-    HWND window = HandleOf(control);
+    HWND window = NativeOf(control);
     HFONT font = CreateFontW(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, Wide(face).c_str());
     HDC dc = GetDC(window);
     HGDIOBJ old = SelectObject(dc, font);
@@ -290,7 +290,7 @@ Size TextExtent(const forms::TControl& control, const String& face, int height, 
 }
 
 uint32_t PixelAt(const forms::TForm& form, int x, int y) {
-    HWND window = HandleOf(form);
+    HWND window = NativeOf(form);
     UpdateWindow(window);
     HDC dc = GetDC(window);
     const COLORREF pixel = GetPixel(dc, x, y);
@@ -299,7 +299,7 @@ uint32_t PixelAt(const forms::TForm& form, int x, int y) {
 }
 
 uint32_t CentrePixel(const forms::TControl& control) {
-    HWND window = HandleOf(control);
+    HWND window = NativeOf(control);
     UpdateWindow(window);
     RECT client{};
     GetClientRect(window, &client);

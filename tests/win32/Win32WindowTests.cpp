@@ -20,11 +20,11 @@
 
 namespace {
 
-using forms::win32::HandleOf;
+using forms::win32::NativeOf;
 
 TEST_F(CalcPIWindowTest, FrameIsAFixedDialogFrameWithTheCloseBoxAlone) {
     ASSERT_EQ(design::Identifier(Designed().Form(), "BorderStyle"), u"bsDialog");
-    HWND window = HandleOf(*form_);
+    HWND window = NativeOf(*form_);
     const auto style = probe::Style(window);
     EXPECT_TRUE((style & WS_CAPTION) == WS_CAPTION);
     EXPECT_TRUE(style & WS_SYSMENU);
@@ -45,7 +45,7 @@ TEST_F(CalcPIWindowTest, FrameIsAFixedDialogFrameWithTheCloseBoxAlone) {
 // scrolls vertically; WM_CLEAR, which no key of the shared tests sends, changes nothing either.
 TEST_F(CalcPIWindowTest, TheMemoIsAWrappingReadOnlyEdit) {
     ASSERT_EQ(design::Identifier(Designed().Control("PiOutMemo"), "ScrollBars"), u"ssVertical");
-    HWND memo = HandleOf(*form_->PiOutMemo);
+    HWND memo = NativeOf(*form_->PiOutMemo);
     const auto style = probe::Style(memo);
     EXPECT_TRUE(style & ES_MULTILINE);
     EXPECT_TRUE(style & ES_READONLY);
@@ -132,7 +132,7 @@ void ExpectSameState(const MemoState& memo, const MemoState& onePiece) {
 // leaves an edit: every row starting where it would, the view and caret at the top, nothing
 // modified or to undo, the same scroll bar, and its text limit as it was.
 TEST_F(CalcPIWindowTest, The9999PlacesLieInTheMemoAsTheTextSetInOnePieceWould) {
-    HWND memo = HandleOf(*form_->PiOutMemo);
+    HWND memo = NativeOf(*form_->PiOutMemo);
     const LRESULT limit = SendMessageW(memo, EM_GETLIMITTEXT, 0, 0);
     Enter(u"9999");
     Calculate();
@@ -161,7 +161,7 @@ TEST_F(CalcPIWindowTest, BreaksAndPairsAtEveryOffsetLieInTheMemoAsInOnePiece) {
         {"pairs from an even offset", repeated(pair.c_str(), u"")},
         {"pairs from an odd offset", repeated(pair.c_str(), u"7")},
     };
-    HWND memo = HandleOf(*form_->PiOutMemo);
+    HWND memo = NativeOf(*form_->PiOutMemo);
     auto& native = dynamic_cast<forms::backend::Memo&>(form_->PiOutMemo->BackendControl());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,9 +185,9 @@ TEST_F(CalcPIWindowTest, TheMemoInANewFontLiesAsTheTextSetInOnePieceWould) {
     font.Height = font.Height * 3 / 2;
     memo.SetFont(font);
     driver::ProcessEvents();
-    const MemoState shown = StateOf(HandleOf(memo));
+    const MemoState shown = StateOf(NativeOf(memo));
     ASSERT_EQ(rtl::String(shown.text.begin(), shown.text.end()), MemoWithPi(9999));
-    ExpectSameState(shown, StateSetInOnePiece(HandleOf(memo), shown.text));
+    ExpectSameState(shown, StateSetInOnePiece(NativeOf(memo), shown.text));
 }
 
 // The font the system realises for each control has the designed height without its internal
@@ -197,7 +197,7 @@ TEST_F(CalcPIWindowTest, FontsRealisedAsDesigned) {
     for (const auto* designed : Designed().ControlsWith("Font.Name")) {
         SCOPED_TRACE(designed->name);
         const rtl::String face = design::Text(*designed, "Font.Name");
-        HWND window = HandleOf(Control(*designed));
+        HWND window = NativeOf(Control(*designed));
         HFONT font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
         ASSERT_NE(font, nullptr);
 
@@ -256,19 +256,19 @@ struct Layout {
 
 Layout LayoutOf(const forms::TForm& form) {
     Layout layout;
-    GetClientRect(HandleOf(form), &layout.client);
+    GetClientRect(NativeOf(form), &layout.client);
     for (const auto* designed : Designed().ControlsWith("Left")) {
         const auto& control = *form.FindComponent<forms::TControl>(rtl::FromUtf8(designed->name));
-        layout.controls.push_back(probe::BoundsInParent(HandleOf(control)));
+        layout.controls.push_back(probe::BoundsInParent(NativeOf(control)));
         LOGFONTW font{};
-        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(HandleOf(control), WM_GETFONT, 0, 0)), sizeof font, &font);
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(NativeOf(control), WM_GETFONT, 0, 0)), sizeof font, &font);
         layout.fontHeights.push_back(font.lfHeight);
     }
     return layout;
 }
 
 TEST_F(CalcPIWindowTest, MovedToAScreenOfAnotherDensityTheWindowIsLaidOutAsIfStartedThere) {
-    HWND window = HandleOf(*form_);
+    HWND window = NativeOf(*form_);
     const int startDpi = driver::LayoutDpi();
     const Layout atStart = LayoutOf(*form_);
     Enter(u"77");
@@ -326,7 +326,7 @@ TEST_F(CalcPIWindowTest, TheMemoMadeAnewForOtherScrollBarsKeepsWhatWasSetOnIt) {
     Enter(u"60");
     Calculate();
     driver::Focus(memo);
-    HWND window = HandleOf(memo);
+    HWND window = NativeOf(memo);
     const driver::Rect bounds = driver::Bounds(memo);
     const driver::Font font = driver::FontOf(memo);
     const std::wstring text = probe::Text(window);
@@ -342,7 +342,7 @@ TEST_F(CalcPIWindowTest, TheMemoMadeAnewForOtherScrollBarsKeepsWhatWasSetOnIt) {
         SCOPED_TRACE("scroll bars " + std::to_string(static_cast<int>(scrollBars)));
         memo.SetScrollBars(scrollBars);
         driver::ProcessEvents();
-        HWND now = HandleOf(memo);
+        HWND now = NativeOf(memo);
         EXPECT_NE(now, window) << "made anew";
         EXPECT_FALSE(IsWindow(window)) << "the old window is gone";
         EXPECT_EQ(probe::Style(now) & (WS_HSCROLL | WS_VSCROLL), bars);
@@ -370,7 +370,7 @@ TEST_F(CalcPIWindowTest, TheMemoMadeAnewForOtherScrollBarsKeepsWhatWasSetOnIt) {
 TEST_F(CalcPIWindowTest, TheInputsLabelStandsJustBeforeItInTheWindowOrder) {
     const auto& label = *form_->FindComponent<forms::TLabel>(u"InputLabel");
     ASSERT_EQ(label.FocusControl(), form_->NEdit);
-    EXPECT_EQ(GetWindow(HandleOf(*form_->NEdit), GW_HWNDPREV), HandleOf(label));
+    EXPECT_EQ(GetWindow(NativeOf(*form_->NEdit), GW_HWNDPREV), NativeOf(label));
     EXPECT_EQ(driver::Text(label), design::Text(Designed().Control("InputLabel"), "Caption"));
 }
 
@@ -387,7 +387,7 @@ LRESULT CALLBACK WatchDestroy(HWND window, UINT message, WPARAM wParam, LPARAM l
 }
 
 TEST_F(CalcPIWindowTest, AControlsFontOutlivesItsWindow) {
-    HWND edit = HandleOf(*form_->NEdit);
+    HWND edit = NativeOf(*form_->NEdit);
     ASSERT_NE(SendMessageW(edit, WM_GETFONT, 0, 0), 0);
     originalEditProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WatchDestroy)));
