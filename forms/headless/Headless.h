@@ -1,11 +1,27 @@
 #pragma once
-// The headless backend: all of forms/backend/Backend.h in this header and Headless.cpp, which
-// holds the makers of controls.
+// The headless backend: a backend of the layer for tests alone, with no display, all of it in
+// this header and Headless.cpp (which holds the makers of controls); the records behind the
+// layer's forms and controls, for tests: NativeOf.h. It lets the portable classes (the loader,
+// scaling, the tab order, labels that size themselves, focus, failures in handlers, the
+// application's run) be tested natively and fast.
 //
-// A backend of the layer for tests alone: no display, every window and control a record in
-// memory that tests read back and drive. It lets the portable classes (the loader, scaling,
-// the tab order, labels that size themselves, focus, failures in handlers, the application's
-// run) be tested natively and fast.
+// Implemented: all of forms/backend/Backend.h, each window and control a record in memory that
+// tests read back:
+//   - a control's bounds, text, font, colour and accessible name, and what its kind was told
+//     (an edit's limit, and whether the focus selected its text; a memo's read-only state and
+//     scroll bars; the control a label names); a label's caption measures |Font.Height| pixels
+//     high and half that wide a character;
+//   - a window's caption, frame, colour, visibility, focused control and tab order;
+//   - what a user and the platform do, called by the tests: a click (Clickable::Click), Tab,
+//     activation, the close box, a move to a screen of another density (Window);
+//   - a message loop that runs what the test gives it (Platform::duringLoop), message boxes
+//     and form descriptions kept as records.
+// Missing:
+//   - everything a display does: nothing is drawn, and no key or mouse reaches a control;
+//   - what a platform's native controls enforce: an edit's text is kept as set, not cut to its
+//     limit or to one line; the focus moves only by SetFocus;
+//   - one screen density (Platform::pixelsPerInch), no screens for forms/Placement.h, no
+//     assistive technology.
 
 #include <map>
 #include <string>

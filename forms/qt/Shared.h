@@ -1,5 +1,6 @@
 #pragma once
-// The Qt 6 Widgets backend: what it implements of forms/backend/Backend.h, and where.
+// The Qt 6 Widgets backend, on X11 and on Wayland: what it implements of
+// forms/backend/Backend.h, and where.
 //   Platform        Platform.cpp  a QApplication of the layer's own, its event loop, the
 //                                 program's resources (Qt resources under forms/), message boxes
 //   Window          Window.cpp    a form's top-level widget
@@ -11,9 +12,31 @@
 //   ThePlatform()   Platform.cpp
 //   Placement       Window.cpp    the screens' available areas for forms/Placement.h
 //
+// Implemented:
+//   - labels, a single-line input (one line of whole characters within its limit however the
+//     text comes: keys, pastes, the middle button, drops, an input method; its undo history
+//     kept), push buttons (Enter or Space while focused, as on Windows), and a memo (read-only,
+//     scroll bars; a read-only memo's text cannot be dragged away);
+//   - fonts, with the faces the forms name (Tahoma, 宋体) found in Debian's fonts; the
+//     palette's colours; a dialog's frame, whose size nothing changes (a maximised state is
+//     refused), or a sizeable one; the form centred once the window manager has framed it, and
+//     kept where it can be reached as the screens change;
+//   - the screen's density and each change of it while the program runs (another screen,
+//     Xft.dpi, a Wayland output's scale, KDE Plasma's screen factors), the form laid out anew;
+//   - Tab and Shift+Tab in the form's own order;
+//   - assistive technology (AT-SPI): a field named by the label whose FocusControl it is, a
+//     memo by its accessible name, and interfaces of its own for the edit and the memo (whose
+//     lines read as the rows they are shown in);
+//   - a display that cannot be opened, said in one line.
+// Missing:
+//   - the taskbar flag does nothing (onTaskBar: the window manager gives every top-level window
+//     its entry); on Wayland the frame is not placed, as the compositor places windows;
+//   - no default or cancel button, no accelerator keys, no mnemonic on a label (plain text);
+//   - no undo in a memo (Win32's has a step of it).
+//
 // What the Qt backend's sources share: texts between the layer's String and QString, fonts and
-// colours (Shared.cpp), and the backend's controls and form window. The native widgets behind
-// the layer's forms and controls, for tests that drive and read them: NativeOf.h.
+// colours (Shared.cpp), and the backend's controls and form window. The widgets behind the
+// layer's forms and controls, for tests that drive and read them: NativeOf.h.
 
 #include <QPalette>
 #include <QString>
