@@ -1,5 +1,5 @@
-// TControl: its place and focus, which the platform's control keeps, and its font, colour, tab
-// order and accessible name, which it keeps itself (the rule: forms/backend/Backend.h).
+// TControl: its place and focus, which its native object keeps, and its font, colour, tab order
+// and accessible name, which it keeps itself (the rule: forms/backend/Backend.h).
 #include "forms/Control.h"
 
 #include <climits>
@@ -13,7 +13,7 @@ TControl::TControl(TControlParent& parent, std::unique_ptr<backend::Control> bac
     backend_->SetFont(font_);
 }
 
-// The native control goes with its control, before the form's window does (the form destroys
+// The backend control goes with its control, before the form's window does (the form destroys
 // its controls first).
 TControl::~TControl() = default;
 

@@ -63,7 +63,7 @@ public:
     const String& AccessibleName() const { return accessibleName_; }
     void SetAccessibleName(const String& name);
 
-    // The platform's control.
+    // The backend control, which owns the native object.
     backend::Control& BackendControl() const { return *backend_; }
 
     // The properties a description may set on any control: listed once, in the definition
@@ -75,7 +75,7 @@ protected:
 
     void Loaded() override;
 
-    // The platform's control as what the control's own kind needs of it.
+    // The backend control as what the control's own kind needs of it.
     template <class Kind>
     Kind& BackendControlAs() const {
         return dynamic_cast<Kind&>(*backend_);

@@ -63,7 +63,7 @@ public:
     // Moves the focus to the next (or previous) control in tab order, wrapping around.
     void SelectNext(bool forward);
 
-    // The platform's window.
+    // The backend window, which owns the native object.
     backend::Window& BackendWindow() const override { return *window_; }
 
     // The properties a description may set on a form: listed once, in the definition (Form.cpp).

@@ -1,4 +1,4 @@
-// TMemo: its lines are the native memo's text, each line ended by the platform's line break.
+// TMemo: its lines are its native object's text, each line ended by the platform's line break.
 #include "forms/Memo.h"
 
 #include <stdexcept>

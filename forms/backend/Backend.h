@@ -6,9 +6,9 @@
 // abstract, and the compiler says so where the backend makes one.
 //
 // Each kind of control has its maker declared here, beside its interface, as a free function
-// that each backend defines in its controls file; a backend that lacks one fails to link, naming
-// the maker. A new kind thus changes this header and each backend's controls file, and no
-// backend's own headers.
+// that each backend defines beside its class of that kind; a backend that lacks one fails to
+// link, naming the maker. A new kind thus changes this header and each backend's source of its
+// kinds (docs/extending.md names them), and no backend's own headers.
 //
 // Each value has one home. What a native control holds itself (a control's text, which the user
 // may change, its bounds, the focus) lives there and is read back through these interfaces;

@@ -1,6 +1,6 @@
 #pragma once
-// The native widgets behind the layer's forms and controls on Qt: for tests that drive and read
-// them.
+// The native objects behind the layer's forms and controls on Qt, their widgets: for tests that
+// drive and read them.
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the window tests need of a backend: to drive the live native window as a user would and
-// read back what it shows. Each backend's test folder implements these (tests/win32/Driver.cpp,
+// What the window tests need of a backend: to drive the live window as a user would and read
+// back what it shows. Each backend's test folder implements these (tests/win32/Driver.cpp,
 // tests/qt/Driver.cpp) with real messages or events on its own windows, reached through the
 // backend's NativeOf alone (forms/win32/NativeOf.h, forms/qt/NativeOf.h); the window tests
 // (WindowTests.cpp) are written once over them.
@@ -35,7 +35,7 @@ struct Size {
 };
 inline void PrintTo(const Size& s, std::ostream* out) { *out << s.width << "x" << s.height; }
 
-// A control's font as the native control holds it. Face as the backend resolves it (ResolvedFace),
+// A control's font as its native object holds it. Face as the backend resolves it (ResolvedFace),
 // height by the forms' convention (negative: the em in pixels), weight 400 normal, 700 bold.
 struct Font {
     String face;
