@@ -28,18 +28,27 @@ QColor SystemColor(TColor color) {
 namespace {
 
 // The faces the forms name, and where Debian has them. Wine's Tahoma (fonts-wine) lies outside
-// the folders the system's font configuration searches, so it is loaded from its files; the Song
-// face, "宋体" or "SimSun", is stood in for by AR PL UMing (fonts-arphic-uming), a Song face of
-// the same style, where neither name is installed.
+// the folders the system's font configuration searches, so it is loaded from its files: the
+// regular one at the start, the bold one when a bold font of it is first made. The Song face,
+// "宋体" or "SimSun", is stood in for by AR PL UMing (fonts-arphic-uming), a Song face of the
+// same style, where neither name is installed.
 struct Face {
     const char16_t* names[2];
     const char* family;
-    const char* files[2];
+    const char* regularFile;
+    const char* boldFile;
 };
 constexpr Face kFaces[] = {
-    {{u"Tahoma"}, "Tahoma", {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}},
-    {{u"宋体", u"SimSun"}, "AR PL UMing CN", {}},
+    {{u"Tahoma"}, "Tahoma", "/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"},
+    {{u"宋体", u"SimSun"}, "AR PL UMing CN", nullptr, nullptr},
 };
+
+// The bold files of the families loaded from their files, until each is loaded, by the family's
+// name in lower case.
+QHash<QString, QString>& BoldFilesToLoad() {
+    static QHash<QString, QString> files;
+    return files;
+}
 
 // Each name of a face that no installed family has, with the installed family that stands in
 // for it. A font asks for that family by its own name: asked for by a name Qt knows no family
@@ -56,9 +65,10 @@ void InstallFaces() {
     const QStringList installed = QFontDatabase::families();
     for (const Face& face : kFaces) {
         const QString family = QString::fromUtf8(face.family);
-        if (!installed.contains(family))
-            for (const char* file : face.files)
-                if (file) QFontDatabase::addApplicationFont(QString::fromUtf8(file));
+        if (!installed.contains(family) && face.regularFile) {
+            QFontDatabase::addApplicationFont(QString::fromUtf8(face.regularFile));
+            if (face.boldFile) BoldFilesToLoad().insert(family.toLower(), QString::fromUtf8(face.boldFile));
+        }
         // The first of the face's names that is installed, or else the family that stands in.
         QString standIn = family;
         for (const char16_t* name : face.names)
@@ -134,6 +144,8 @@ QFont MakeFont(const TFont& font) {
         if (cell > 0) native.setPixelSize(std::max(1, static_cast<int>(std::lround(double(font.Height) * font.Height / cell))));
     }
     native.setBold(font.Style.contains(TFontStyle::fsBold));
+    if (native.bold())
+        if (const QString file = BoldFilesToLoad().take(native.family().toLower()); !file.isEmpty()) QFontDatabase::addApplicationFont(file);
     native.setItalic(font.Style.contains(TFontStyle::fsItalic));
     native.setUnderline(font.Style.contains(TFontStyle::fsUnderline));
     native.setStrikeOut(font.Style.contains(TFontStyle::fsStrikeOut));

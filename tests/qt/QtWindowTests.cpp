@@ -72,6 +72,17 @@ TEST_F(CalcPIWindowTest, FontsResolveToInstalledFamilies) {
     }
 }
 
+// A bold Tahoma is drawn with Tahoma's own bold face, not the regular one made heavier, though
+// its file is read only when such a font is first made.
+TEST_F(CalcPIWindowTest, ABoldTahomaIsTheBoldFace) {
+    const QFont regular = forms::qt::MakeFont({.Name = u"Tahoma", .Height = -22, .Color = forms::TColor::clWindowText, .Style = {}});
+    EXPECT_EQ(QRawFont::fromFont(regular).styleName(), QStringLiteral("Regular"));
+    const QFont bold = forms::qt::MakeFont({.Name = u"Tahoma", .Height = -22, .Color = forms::TColor::clWindowText, .Style = {forms::TFontStyle::fsBold}});
+    const QRawFont face = QRawFont::fromFont(bold);
+    EXPECT_EQ(face.familyName(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(face.styleName(), QStringLiteral("Bold"));
+}
+
 // The rectangle of a picture's pixels that differ from its background; empty when none do.
 QRect InkOf(const QImage& picture, QRgb background) {
     int left = picture.width(), top = picture.height(), right = -1, bottom = -1;
