@@ -19,6 +19,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QPlainTextEdit>
 #include <QRawFont>
 #include <QScrollBar>
@@ -81,6 +82,28 @@ TEST_F(CalcPIWindowTest, ABoldTahomaIsTheBoldFace) {
     const QRawFont face = QRawFont::fromFont(bold);
     EXPECT_EQ(face.familyName(), QStringLiteral("Tahoma"));
     EXPECT_EQ(face.styleName(), QStringLiteral("Bold"));
+}
+
+// The window's icon is the drawing's own pixels at every size it is drawn at: those of the PNG of
+// that size installed for the desktop's icon theme, colour for colour where a pixel shows.
+TEST_F(CalcPIWindowTest, TheWindowIconIsTheDrawingAtEverySize) {
+    const QIcon icon = forms::qt::WindowOf(*form_)->windowIcon();
+    const QList<QSize> sizes = icon.availableSizes();
+    EXPECT_EQ(sizes.size(), 5);
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(size.width());
+        const QImage drawn(QStringLiteral(CALCPI_ICON_PNGS "/%1.png").arg(size.width()));
+        ASSERT_EQ(drawn.size(), size);
+        const QImage shown = icon.pixmap(size).toImage();
+        ASSERT_EQ(shown.size(), size);
+        int differing = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const QRgb want = drawn.pixel(x, y), got = shown.pixel(x, y);
+                if (qAlpha(want) != qAlpha(got) || (qAlpha(want) > 0 && (want & 0xffffff) != (got & 0xffffff))) ++differing;
+            }
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 // The rectangle of a picture's pixels that differ from its background; empty when none do.
