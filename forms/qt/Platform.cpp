@@ -181,23 +181,16 @@ void PaintOnlyOnThreadsAlreadyRunning() {
     QThreadPool* pool = QThreadPool::globalInstance();
     pool->setExpiryTimeout(-1);
     pool->setMaxThreadCount(std::min(pool->maxThreadCount(), kPaintThreads));
-    // Each task holds its thread until every one runs, so each is started on a thread of its
-    // own. The state is shared with the tasks, which may still be leaving it after this returns.
-    struct Gate {
-        QSemaphore running, release;
-    };
-    const auto gate = std::make_shared<Gate>();
+    // Each task holds its thread until every one has been handed to the pool, so that the pool
+    // starts a thread of its own for each: a task given to a busy pool below its maximum goes to
+    // a new thread at once (QThread::start, in this thread). Nothing here waits for the threads
+    // to run, which on a busy machine takes a millisecond of the window's start; where one could
+    // not be started, its task never runs and the pool stays as Qt makes it. The semaphore is
+    // shared with the tasks, which may take it after this returns.
+    const auto release = std::make_shared<QSemaphore>();
     const int threads = pool->maxThreadCount();
-    for (int i = 0; i < threads; ++i)
-        pool->start([gate] {
-            gate->running.release();
-            gate->release.acquire();
-        });
-    // A thread that could not start even now leaves the pool as Qt makes it, rather than the
-    // program waiting here.
-    constexpr int kStartMs = 2000;
-    gate->running.tryAcquire(threads, kStartMs);
-    gate->release.release(threads);
+    for (int i = 0; i < threads; ++i) pool->start([release] { release->acquire(); });
+    release->release(threads);
 #endif
 }
 
