@@ -10,7 +10,9 @@ namespace forms {
 TControl::TControl(TControlParent& parent, std::unique_ptr<backend::Control> backend, TColor color)
     : TComponent(&parent), backend_(std::move(backend)), parent_(&parent), font_(parent.Font()), color_(color) {
     backend_->SetColor(color_);
-    backend_->SetFont(font_);
+    // One its parent's description makes gets its font when its own load ends (Loaded), as
+    // every control does; the platform's control would lay out its text for this one first.
+    if (!parent.Loading()) backend_->SetFont(font_);
 }
 
 // The backend control goes with its control, before the form's window does (the form destroys

@@ -93,10 +93,13 @@ void LoadForm(TControlParent& form, const TClassInfo& formClass, int pixelsPerIn
                                    "the description is of " + description.className + ", not of " + ToUtf8(className));
     const LoadContext load(pixelsPerInch, description, handlers);
     form.SetName(FromUtf8(description.name));
+    // The form loads while its controls are made; its own load ends after theirs.
+    form.BeginLoad();
     SetProperties(form, formClass, description, load.Context());
     for (const auto& child : description.children) AddDescribedControl(form, child, load.Context());
     load.BindReferences(form);
     EndLoad(form);
+    form.EndLoad();
 }
 
 void RescaleForm(TControlParent& form, const TClassInfo& formClass, int pixelsPerInch, const FormObject& description) {

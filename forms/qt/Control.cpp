@@ -17,6 +17,10 @@ Control::Control(backend::Window& form, QWidget* widget, QPalette::ColorRole bac
     widget->setBackgroundRole(background);
     widget->setForegroundRole(text);
     widget->setProperty(kControlProperty, QVariant::fromValue(static_cast<void*>(this)));
+    // Empty until its description places it, as a Windows control is made: shown with no size
+    // of its own, Qt would size it to its contents in the default font, loading that font only
+    // for a size the description then replaces.
+    widget->setGeometry(0, 0, 0, 0);
     widget->show();
 }
 

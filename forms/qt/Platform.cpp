@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QResource>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSemaphore>
@@ -40,19 +41,30 @@ std::string ExecutableName() {
     return error ? std::string("program") : self.filename().string();
 }
 
-// The program's icon as the resources carry it: under :/icons/MAINICON, one SIZE.rgba a size,
-// its pixels as they are (red, green, blue, alpha, rows top down), so that no image format is
-// decoded, and no image plugin loaded, to show it.
+// The program's icon as the resources carry it: under :/icons/MAINICON, one SIZE.bgra a size,
+// stored uncompressed, its pixels in the form X11 takes a window's icon in (_NET_WM_ICON: 32-bit
+// ARGB, not premultiplied; as bytes, blue, green, red, alpha, rows top down). On a little-endian
+// CPU the image is the resource's own bytes: nothing is decoded, unpacked, copied or converted,
+// and no image plugin is loaded, to show it.
 QIcon MainIcon() {
     QIcon icon;
-    for (QDirIterator images(":/icons/MAINICON", {"*.rgba"}, QDir::Files); images.hasNext();) {
-        QFile file(images.next());
-        const int size = QFileInfo(file).baseName().toInt();
-        if (size <= 0 || !file.open(QIODevice::ReadOnly)) continue;
-        const QByteArray pixels = file.readAll();
-        if (pixels.size() != qsizetype(size) * size * 4) continue;
-        const QImage image(reinterpret_cast<const uchar*>(pixels.constData()), size, size, size * 4, QImage::Format_RGBA8888);
-        icon.addPixmap(QPixmap::fromImage(image.copy()));
+    for (QDirIterator images(QStringLiteral(":/icons/MAINICON"), QDir::Files); images.hasNext();) {
+        const QResource resource(images.next());
+        const int size = QFileInfo(resource.fileName()).baseName().toInt();
+        if (!resource.fileName().endsWith(QLatin1String(".bgra")) || size <= 0) continue;
+        // Held for as long as the image is: the resource's own bytes where it is stored as it is.
+        auto* pixels = new QByteArray(resource.uncompressedData());
+        if (pixels->size() != qsizetype(size) * size * 4) {
+            delete pixels;
+            continue;
+        }
+        QImage image(reinterpret_cast<const uchar*>(pixels->constData()), size, size, size * 4, QImage::Format_ARGB32,
+                     [](void* held) { delete static_cast<QByteArray*>(held); }, pixels);
+#if Q_BYTE_ORDER == Q_BIG_ENDIAN
+        // The same bytes read in order, red and blue swapped, then packed as this CPU's words.
+        image = image.reinterpretAsFormat(QImage::Format_RGBA8888).rgbSwapped().convertToFormat(QImage::Format_ARGB32);
+#endif
+        icon.addPixmap(QPixmap::fromImage(image, Qt::NoFormatConversion));
     }
     return icon;
 }
@@ -169,23 +181,16 @@ void PaintOnlyOnThreadsAlreadyRunning() {
     QThreadPool* pool = QThreadPool::globalInstance();
     pool->setExpiryTimeout(-1);
     pool->setMaxThreadCount(std::min(pool->maxThreadCount(), kPaintThreads));
-    // Each task holds its thread until every one runs, so each is started on a thread of its
-    // own. The state is shared with the tasks, which may still be leaving it after this returns.
-    struct Gate {
-        QSemaphore running, release;
-    };
-    const auto gate = std::make_shared<Gate>();
+    // Each task holds its thread until every one has been handed to the pool, so that the pool
+    // starts a thread of its own for each: a task given to a busy pool below its maximum goes to
+    // a new thread at once (QThread::start, in this thread). Nothing here waits for the threads
+    // to run, which on a busy machine takes a millisecond of the window's start; where one could
+    // not be started, its task never runs and the pool stays as Qt makes it. The semaphore is
+    // shared with the tasks, which may take it after this returns.
+    const auto release = std::make_shared<QSemaphore>();
     const int threads = pool->maxThreadCount();
-    for (int i = 0; i < threads; ++i)
-        pool->start([gate] {
-            gate->running.release();
-            gate->release.acquire();
-        });
-    // A thread that could not start even now leaves the pool as Qt makes it, rather than the
-    // program waiting here.
-    constexpr int kStartMs = 2000;
-    gate->running.tryAcquire(threads, kStartMs);
-    gate->release.release(threads);
+    for (int i = 0; i < threads; ++i) pool->start([release] { release->acquire(); });
+    release->release(threads);
 #endif
 }
 

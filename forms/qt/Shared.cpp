@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
 #include <QScreen>
 #include <QStringList>
 
@@ -27,18 +28,36 @@ QColor SystemColor(TColor color) {
 namespace {
 
 // The faces the forms name, and where Debian has them. Wine's Tahoma (fonts-wine) lies outside
-// the folders the system's font configuration searches, so it is loaded from its files; the Song
-// face "宋体" is stood in for by AR PL UMing (fonts-arphic-uming), a Song face of the same style.
+// the folders the system's font configuration searches, so it is loaded from its files: the
+// regular one at the start, the bold one when a bold font of it is first made. The Song face,
+// "宋体" or "SimSun", is stood in for by AR PL UMing (fonts-arphic-uming), a Song face of the
+// same style, where neither name is installed.
 struct Face {
-    const char16_t* name;
+    const char16_t* names[2];
     const char* family;
-    const char* files[2];
+    const char* regularFile;
+    const char* boldFile;
 };
 constexpr Face kFaces[] = {
-    {u"Tahoma", "Tahoma", {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}},
-    {u"宋体", "AR PL UMing CN", {}},
-    {u"SimSun", "AR PL UMing CN", {}},
+    {{u"Tahoma"}, "Tahoma", "/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"},
+    {{u"宋体", u"SimSun"}, "AR PL UMing CN", nullptr, nullptr},
 };
+
+// The bold files of the families loaded from their files, until each is loaded, by the family's
+// name in lower case.
+QHash<QString, QString>& BoldFilesToLoad() {
+    static QHash<QString, QString> files;
+    return files;
+}
+
+// Each name of a face that no installed family has, with the installed family that stands in
+// for it. A font asks for that family by its own name: asked for by a name Qt knows no family
+// of, Qt would first look through the system's whole list of fallbacks for that name (a font
+// configuration query over every font), once for each script, before it took the substitute.
+QHash<QString, QString>& StandIns() {
+    static QHash<QString, QString> standIns;
+    return standIns;
+}
 
 }  // namespace
 
@@ -46,11 +65,22 @@ void InstallFaces() {
     const QStringList installed = QFontDatabase::families();
     for (const Face& face : kFaces) {
         const QString family = QString::fromUtf8(face.family);
-        if (!installed.contains(family))
-            for (const char* file : face.files)
-                if (file) QFontDatabase::addApplicationFont(QString::fromUtf8(file));
-        const QString name = ToQString(face.name);
-        if (name != family) QFont::insertSubstitution(name, family);
+        if (!installed.contains(family) && face.regularFile) {
+            QFontDatabase::addApplicationFont(QString::fromUtf8(face.regularFile));
+            if (face.boldFile) BoldFilesToLoad().insert(family.toLower(), QString::fromUtf8(face.boldFile));
+        }
+        // The first of the face's names that is installed, or else the family that stands in.
+        QString standIn = family;
+        for (const char16_t* name : face.names)
+            if (name && installed.contains(ToQString(name), Qt::CaseInsensitive)) {
+                standIn = ToQString(name);
+                break;
+            }
+        for (const char16_t* name : face.names) {
+            if (!name || ToQString(name) == standIn) continue;
+            StandIns().insert(ToQString(name), standIn);
+            QFont::insertSubstitution(ToQString(name), standIn);
+        }
     }
 }
 
@@ -102,7 +132,8 @@ double DesktopScreenFactor(const QScreen& screen) {
 }
 
 QFont MakeFont(const TFont& font) {
-    QFont native(ToQString(font.Name));
+    const QString name = ToQString(font.Name);
+    QFont native(StandIns().value(name, name));
     native.setStyleHint(QFont::AnyStyle);
     if (font.Height < 0) {
         native.setPixelSize(-font.Height);
@@ -113,6 +144,8 @@ QFont MakeFont(const TFont& font) {
         if (cell > 0) native.setPixelSize(std::max(1, static_cast<int>(std::lround(double(font.Height) * font.Height / cell))));
     }
     native.setBold(font.Style.contains(TFontStyle::fsBold));
+    if (native.bold())
+        if (const QString file = BoldFilesToLoad().take(native.family().toLower()); !file.isEmpty()) QFontDatabase::addApplicationFont(file);
     native.setItalic(font.Style.contains(TFontStyle::fsItalic));
     native.setUnderline(font.Style.contains(TFontStyle::fsUnderline));
     native.setStrikeOut(font.Style.contains(TFontStyle::fsStrikeOut));

@@ -1,8 +1,8 @@
 // Writes the full-colour images of the program's icon (res/icon/DrawMainIcon.cpp draws it as an
 // .ico) as PNG files, one per size: SIZE.png, for the desktop's icon theme; and the same pixels
-// as they are, SIZE.rgba (rows top down, 4 bytes a pixel in the order red, green, blue, alpha,
-// not premultiplied), for the window icon, which the program then takes without decoding an
-// image format.
+// as they are, SIZE.bgra (rows top down, 4 bytes a pixel in the order blue, green, red, alpha,
+// not premultiplied: X11's 32-bit ARGB icon words, little-endian), for the window icon, which
+// the program then hands to the window system as it is.
 //
 //   IconPngs INPUT.ico OUTPUT_FOLDER
 #include <QFile>
@@ -26,13 +26,16 @@ QList<int> BitCounts(const QByteArray& icon) {
     return counts;
 }
 
-bool WriteRgba(const QImage& image, const QString& output) {
-    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+bool WriteBgra(const QImage& image, const QString& output) {
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     QFile file(output);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    for (int y = 0; y < rgba.height(); ++y) {
-        const auto* row = reinterpret_cast<const char*>(rgba.constScanLine(y));
-        if (file.write(row, qint64(rgba.width()) * 4) != qint64(rgba.width()) * 4) return false;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            const char pixel[4] = {char(qBlue(row[x])), char(qGreen(row[x])), char(qRed(row[x])), char(qAlpha(row[x]))};
+            if (file.write(pixel, 4) != 4) return false;
+        }
     }
     return true;
 }
@@ -56,7 +59,7 @@ int main(int argc, char** argv) {
         if (bitCounts[i] != 32 || !reader.jumpToImage(i)) continue;
         const QImage image = reader.read();
         const QString output = QString::fromLocal8Bit(argv[2]) + "/" + QString::number(image.width());
-        if (image.isNull() || !image.save(output + ".png", "PNG") || !WriteRgba(image, output + ".rgba")) {
+        if (image.isNull() || !image.save(output + ".png", "PNG") || !WriteBgra(image, output + ".bgra")) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(output));
             return 1;
         }

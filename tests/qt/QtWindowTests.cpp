@@ -19,6 +19,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QPlainTextEdit>
 #include <QRawFont>
 #include <QScrollBar>
@@ -69,6 +70,39 @@ TEST_F(CalcPIWindowTest, FontsResolveToInstalledFamilies) {
             if (design::Has(*designed, property)) shown += design::Text(*designed, property);
         const QRawFont song = QRawFont::fromFont(font);
         for (char16_t c : shown) EXPECT_TRUE(song.supportsCharacter(QChar(c))) << "U+" << std::hex << static_cast<int>(c);
+    }
+}
+
+// A bold Tahoma is drawn with Tahoma's own bold face, not the regular one made heavier, though
+// its file is read only when such a font is first made.
+TEST_F(CalcPIWindowTest, ABoldTahomaIsTheBoldFace) {
+    const QFont regular = forms::qt::MakeFont({.Name = u"Tahoma", .Height = -22, .Color = forms::TColor::clWindowText, .Style = {}});
+    EXPECT_EQ(QRawFont::fromFont(regular).styleName(), QStringLiteral("Regular"));
+    const QFont bold = forms::qt::MakeFont({.Name = u"Tahoma", .Height = -22, .Color = forms::TColor::clWindowText, .Style = {forms::TFontStyle::fsBold}});
+    const QRawFont face = QRawFont::fromFont(bold);
+    EXPECT_EQ(face.familyName(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(face.styleName(), QStringLiteral("Bold"));
+}
+
+// The window's icon is the drawing's own pixels at every size it is drawn at: those of the PNG of
+// that size installed for the desktop's icon theme, colour for colour where a pixel shows.
+TEST_F(CalcPIWindowTest, TheWindowIconIsTheDrawingAtEverySize) {
+    const QIcon icon = forms::qt::WindowOf(*form_)->windowIcon();
+    const QList<QSize> sizes = icon.availableSizes();
+    EXPECT_EQ(sizes.size(), 5);
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(size.width());
+        const QImage drawn(QStringLiteral(CALCPI_ICON_PNGS "/%1.png").arg(size.width()));
+        ASSERT_EQ(drawn.size(), size);
+        const QImage shown = icon.pixmap(size).toImage();
+        ASSERT_EQ(shown.size(), size);
+        int differing = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const QRgb want = drawn.pixel(x, y), got = shown.pixel(x, y);
+                if (qAlpha(want) != qAlpha(got) || (qAlpha(want) > 0 && (want & 0xffffff) != (got & 0xffffff))) ++differing;
+            }
+        EXPECT_EQ(differing, 0);
     }
 }
 
