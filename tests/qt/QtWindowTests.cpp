@@ -87,7 +87,7 @@ TEST_F(CalcPIWindowTest, ABoldTahomaIsTheBoldFace) {
 // The window's icon is the drawing's own pixels at every size it is drawn at: those of the PNG of
 // that size installed for the desktop's icon theme, colour for colour where a pixel shows.
 TEST_F(CalcPIWindowTest, TheWindowIconIsTheDrawingAtEverySize) {
-    const QIcon icon = forms::qt::WindowOf(*form_)->windowIcon();
+    const QIcon icon = forms::qt::NativeOf(*form_)->windowIcon();
     const QList<QSize> sizes = icon.availableSizes();
     EXPECT_EQ(sizes.size(), 5);
     for (const QSize& size : sizes) {
