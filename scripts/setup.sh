@@ -34,8 +34,10 @@ native_tests=(xdotool wmctrl x11-utils desktop-file-utils dbus at-spi2-core pyth
 # KDE's (on X11 and on Wayland, with its usual window decoration, whose title bar is the frame
 # the program centres), Xfce's, openbox, metacity, GNOME's mutter and sway, with XWayland; and
 # KDE's kscreen-doctor, with the Qt 5 Wayland platform it runs on, to change an output's scale as
-# KDE's display settings do.
-desktops=(kwin-x11 kwin-wayland kwin-style-breeze xfwm4 openbox metacity mutter sway xwayland libkf5screen-bin qtwayland5)
+# KDE's display settings do; GNOME's settings daemon, whose gsd-xsettings publishes the density of
+# mutter's scale on X11.
+desktops=(kwin-x11 kwin-wayland kwin-style-breeze xfwm4 openbox metacity mutter sway xwayland libkf5screen-bin qtwayland5
+          gnome-settings-daemon)
 
 case "${1:-all}" in
   run)

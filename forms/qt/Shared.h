@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "forms/backend/Backend.h"
 
@@ -132,7 +133,8 @@ private:
     // The density has changed: the form lays itself out anew, Qt's widgets paint at the new
     // ratio, and the frame is put back around the centre it had.
     void FollowDensity();
-    // Puts the frame back around its centre once the window has its size at the new density.
+    // Puts the frame back around its centre once the window has its size at the new density, and
+    // again with each new frame the window manager gives it for a while after.
     void PlaceAfterDensity();
     // The screens have changed (one smaller, one gone): after a moment, the frame is brought back
     // onto them.
@@ -154,8 +156,10 @@ private:
     QPointF densityCentre_;           // the frame's centre in device pixels, while the density changes
     bool densityPending_ = false;
     qreal shownRatio_ = 1;            // device pixels per Qt pixel the window was last laid out at
-    int densityTicks_ = 0;            // looks for the window's new size, every frame watch interval
+    int densityWatch_ = 0;            // the timer that looks for the window's new size and frame
+    int densityTicks_ = 0;            // its looks, one every frame watch interval
     static constexpr int kDensityTicks = 100;  // 2 s
+    std::optional<QMargins> densityPlacedWith_;  // the frame's margins the window was placed with since
     int screenWait_ = 0;              // the timer before the frame is brought back onto the screens
     static constexpr int kScreenWait = 300;  // ms
     bool centrePending_ = false;      // the frame still watched, to centre with the real one

@@ -164,20 +164,36 @@ void Window::FollowDensity() {
     if (QBackingStore* buffer = backingStore()) buffer->resize(client);
     emit windowHandle()->screenChanged(windowHandle()->screen());
     densityTicks_ = 0;
+    densityPlacedWith_.reset();
+    if (!densityWatch_) densityWatch_ = startTimer(kFrameWatchInterval);
     PlaceAfterDensity();
 }
 
 // The frame keeps its centre, so a centred window stays centred, and stays where it can be
 // reached. Qt resizes the native window to a new ratio a moment later, with the place it had
-// before, so the frame is placed once the window has its size.
+// before, so the frame is placed once the window has its size. A window manager that draws its
+// frames at the desktop's scale (mutter) frames the window anew for it, at a moment of its own,
+// often after the program has placed it (mutter keeps the client where it is and grows the frame
+// around it): so for a while after placing, the frame is watched, and each new frame is placed
+// around the same centre again.
 void Window::PlaceAfterDensity() {
+    const bool last = ++densityTicks_ >= kDensityTicks;
+    if (densityWatch_ && (last || !isVisible())) killTimer(std::exchange(densityWatch_, 0));
     if (!isVisible() || !windowHandle() || !InOwnFrame()) return;
     const QMargins margins = windowHandle()->frameMargins();
     QRect frame(QPoint(), ClientSize().grownBy(margins));
-    if (windowHandle()->frameGeometry().size() != frame.size() && ++densityTicks_ < kDensityTicks) {
-        QTimer::singleShot(kFrameWatchInterval, this, &Window::PlaceAfterDensity);
+    const bool sized = windowHandle()->frameGeometry().size() == frame.size();
+    if (!sized && !last) return;
+    // Placed already with this frame (or one the window manager has yet to finish: margins below
+    // zero), it stays where it is.
+    if (densityPlacedWith_ == margins || margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0)
         return;
+    // The watch goes on for as long again from the first placing.
+    if (!densityPlacedWith_) {
+        densityTicks_ = 0;
+        if (!densityWatch_) densityWatch_ = startTimer(kFrameWatchInterval);
     }
+    densityPlacedWith_ = margins;
     frame.moveCenter((densityCentre_ / windowHandle()->devicePixelRatio()).toPoint());
     // Centred before, within the pixels the centre's rounding and the frame's margins in Qt's
     // pixels may take: centred as at the start.
@@ -313,6 +329,10 @@ void Window::timerEvent(QTimerEvent* event) {
     if (event->timerId() == sizeWait_) {
         killTimer(std::exchange(sizeWait_, 0));
         if (Fixed() && !leavingState_ && size() != minimumSize()) resize(minimumSize());
+        return;
+    }
+    if (event->timerId() == densityWatch_) {
+        PlaceAfterDensity();
         return;
     }
     if (event->timerId() == screenWait_) {
