@@ -52,6 +52,12 @@ QFont MakeFont(const TFont& font);
 // Xft.dpi of the same scale): Qt is left the whole part of each, the form scales the rest itself,
 // as it does for a density. Called once, before the application is made.
 void TakeWholeScreenFactors();
+// Where Qt is to keep fractional scales (Wayland's), it would also take a QT_FONT_DPI that is not
+// a whole multiple of 96 for a fractional scale: Qt is left the whole multiple, the form scales
+// the rest itself (DesktopFontDensityRest: the user's density over Qt's, 1 when none was taken).
+// Called once, before the application is made.
+void TakeWholeFontDensity();
+double DesktopFontDensityRest();
 // The scale the desktop gave the screen in QT_SCREEN_SCALE_FACTORS, by its name or its place
 // among the screens, as Qt reads the variable; 0 when it gave none.
 double DesktopScreenFactor(const QScreen& screen);
@@ -140,6 +146,7 @@ private:
     // onto them.
     void ScreensChanged();
     void FollowOutputScale();
+    void RemakeAtScale(qreal scale);
     void KeepOnScreen();
     void ReclaimSize();
     // Wayland: asks out of the maximised state the compositor has granted, and again while it
@@ -170,6 +177,10 @@ private:
     static constexpr int kFrameWatchTicks = 500;      // 10 s: no window manager frames it later
     bool stateWatched_ = false;       // maximising is refused
     qreal remadeAtScale_ = 0;         // the output scale the native window was last made anew at
+    struct {
+        qreal output = 0, window = 0;
+    } scaleSeen_;                     // the output's scale and the window's ratio when last seen to agree
+    static constexpr int kScaleWait = 300;   // ms for Qt to follow a new output scale itself
     QSize yieldedSize_;               // the fixed size, while yielded to a maximised state
     static constexpr int kYieldWait = 2000;  // ms for the compositor to grant it
     static constexpr int kLeaveWait = 500;   // ms for it to confirm the state left

@@ -220,11 +220,31 @@ void Window::ScreensChanged() {
 // buffers drawn at one scale and shown at another (doubled, or blurred), until the window enters
 // another output. A native window made anew takes the output's scale, as at a start: the
 // window is shown again in one, with everything in it as it was.
+//
+// Qt 6.8 follows a change itself, and where the compositor offers the output's fractional scale
+// (1.5 on an output whose whole scale is 2) the window rightly has a ratio of its own, not the
+// screen's: so the window is made anew only when the output's scale has changed since it was
+// made and, a moment after, the window's ratio still has not.
 void Window::FollowOutputScale() {
     if (!isVisible() || !windowHandle() || !screen()) return;
     const qreal scale = screen()->devicePixelRatio();
+    const qreal ratio = windowHandle()->devicePixelRatio();
+    if (scale == scaleSeen_.output) return;
+    if (ratio == scale || ratio != scaleSeen_.window) {
+        scaleSeen_ = {scale, ratio};
+        return;
+    }
+    QTimer::singleShot(kScaleWait, this, [this, scale, ratio] {
+        if (!isVisible() || !windowHandle() || !screen() || screen()->devicePixelRatio() != scale ||
+            windowHandle()->devicePixelRatio() != ratio || scaleSeen_.output == scale)
+            return;
+        RemakeAtScale(scale);
+    });
+}
+
+void Window::RemakeAtScale(qreal scale) {
     // Once for each scale: a native window that still will not take it is left as it is.
-    if (windowHandle()->devicePixelRatio() == scale || scale == remadeAtScale_) return;
+    if (scale == remadeAtScale_) return;
     remadeAtScale_ = scale;
     hide();
     destroy();
@@ -392,7 +412,7 @@ void Window::SetColor(TColor color) {
 int Window::PixelsPerInch() const {
     const QScreen* shownOn = screen();
     if (!shownOn) return kReferencePixelsPerInch;
-    const double logical = shownOn->logicalDotsPerInch();
+    const double logical = shownOn->logicalDotsPerInch() * DesktopFontDensityRest();
     const double factor = DesktopScreenFactor(*shownOn);
     if (factor <= 0) return static_cast<int>(std::lround(logical));
     const double rest = factor / std::max(1.0, std::floor(factor));
@@ -442,6 +462,7 @@ void Window::Show(bool centre) {
     }
     show();
     shownRatio_ = windowHandle()->devicePixelRatio();
+    if (screen()) scaleSeen_ = {screen()->devicePixelRatio(), shownRatio_};
     raise();
     activateWindow();
     // A dialog is not maximised, whoever asks. On X11 the window manager offers no maximise box;
