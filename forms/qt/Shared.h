@@ -3,6 +3,7 @@
 //   Platform        Platform.cpp  a QApplication of the layer's own, its event loop, the
 //                                 program's resources (Qt resources under forms/), message boxes
 //   Window          Window.cpp    a form's top-level widget
+//   FrameKeeper     FrameKeeper.cpp  where that widget's frame goes (X11), and keeps going
 //   the controls    Controls.cpp  Qt's widgets (QLabel, QLineEdit, QPushButton, ...) on the
 //   and makers                    form's widget, one class per kind, each with its maker
 //   ThePlatform()   Platform.cpp
@@ -86,6 +87,61 @@ private:
     QPalette::ColorRole textRole_;
 };
 
+// Where a form's window's frame goes and keeps going on a platform where the client places its
+// windows (X11): centred with the window manager's real frame as it comes, around the same centre
+// after a density change, and back onto the screens when they change, each by the placing rule
+// (forms/Placement.h). It watches by timers of its own; the window tells it what happens.
+class FrameKeeper final : public QObject {
+public:
+    // clientSize: the size the window's client area is to have; inOwnFrame: whether its frame is
+    // its own to place (not a maximised or full-screen state's).
+    FrameKeeper(QWidget& window, std::function<QSize()> clientSize, std::function<bool()> inOwnFrame);
+
+    // The window is about to show: centres it, and again with each frame the window manager gives
+    // it while it is watched.
+    void CentreOnShow();
+    // Centres again with the frame the window manager has set, if it has changed while watched.
+    void CentreOnceFramed();
+    // Notes where the frame's centre is in device pixels, as the density starts to change.
+    void NoteCentre();
+    // The density has changed: puts the frame back around that centre once the window has its
+    // new size, and again with each new frame the window manager gives it for a while after.
+    void PlaceAroundCentre();
+    // The screens have changed (one smaller, one gone): after a moment, the frame is brought back
+    // onto them.
+    void ScreensChanged();
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    QWindow* Handle() const;
+    void Centre();
+    // A frame of that size in the middle of the desktop.
+    QRect Centred(const QSize& size) const;
+    // Where the frame goes so that it can be reached, on Qt's screens.
+    static QRect OnScreen(const QRect& frame, int titleHeight);
+    void PlaceAfterDensity();
+    void KeepOnScreen();
+
+    QWidget& window_;
+    std::function<QSize()> clientSize_;
+    std::function<bool()> inOwnFrame_;
+    QPointF densityCentre_;           // the frame's centre in device pixels, while the density changes
+    int densityWatch_ = 0;            // the timer that looks for the window's new size and frame
+    int densityTicks_ = 0;            // its looks, one every frame watch interval
+    static constexpr int kDensityTicks = 100;  // 2 s
+    std::optional<QMargins> densityPlacedWith_;  // the frame's margins the window was placed with since
+    int screenWait_ = 0;              // the timer before the frame is brought back onto the screens
+    static constexpr int kScreenWait = 300;  // ms
+    bool centrePending_ = false;      // the frame still watched, to centre with the real one
+    QMargins centredWith_;            // the frame's margins the window was last centred with
+    int frameWatch_ = 0;              // the timer that looks for the frame meanwhile
+    int frameWatchTicks_ = 0;
+    static constexpr int kFrameWatchInterval = 20;    // ms
+    static constexpr int kFrameWatchTicks = 500;      // 10 s: no window manager frames it later
+};
+
 // A form's window. It hands the close box, Tab and activation to the form, so that closing,
 // the tab order and the focus follow the layer's rules.
 class Window final : public QWidget, public backend::Window {
@@ -115,15 +171,6 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    // Centres the window, frame included, on the desktop, kept where it can be reached.
-    void Centre();
-    // A frame of that size in the middle of the desktop.
-    QRect Centred(const QSize& size) const;
-    // Where the frame goes so that it can be reached (forms/Placement.h), on Qt's screens.
-    static QRect OnScreen(const QRect& frame, int titleHeight);
-    // Centres again with the frame the window manager has set, each time that frame changes
-    // while the window is watched after being shown.
-    void CentreOnceFramed();
     // Whether the window has a size of its own (a dialog's).
     bool Fixed() const;
     // The size the client area is to have: a dialog's own, or the one it has.
@@ -139,15 +186,11 @@ private:
     // The density has changed: the form lays itself out anew, Qt's widgets paint at the new
     // ratio, and the frame is put back around the centre it had.
     void FollowDensity();
-    // Puts the frame back around its centre once the window has its size at the new density, and
-    // again with each new frame the window manager gives it for a while after.
-    void PlaceAfterDensity();
-    // The screens have changed (one smaller, one gone): after a moment, the frame is brought back
-    // onto them.
+    // The screens have changed: on X11 the frame keeper brings the frame back onto them; on
+    // Wayland the window follows its output's scale.
     void ScreensChanged();
     void FollowOutputScale();
     void RemakeAtScale(qreal scale);
-    void KeepOnScreen();
     void ReclaimSize();
     // Wayland: asks out of the maximised state the compositor has granted, and again while it
     // has not confirmed the state left.
@@ -160,21 +203,9 @@ private:
     backend::WindowEvents& events_;
     bool dialog_ = false;
     QMetaObject::Connection screenWatch_[3];  // the density, the size and the work area of its screen
-    QPointF densityCentre_;           // the frame's centre in device pixels, while the density changes
+    FrameKeeper frame_;
     bool densityPending_ = false;
     qreal shownRatio_ = 1;            // device pixels per Qt pixel the window was last laid out at
-    int densityWatch_ = 0;            // the timer that looks for the window's new size and frame
-    int densityTicks_ = 0;            // its looks, one every frame watch interval
-    static constexpr int kDensityTicks = 100;  // 2 s
-    std::optional<QMargins> densityPlacedWith_;  // the frame's margins the window was placed with since
-    int screenWait_ = 0;              // the timer before the frame is brought back onto the screens
-    static constexpr int kScreenWait = 300;  // ms
-    bool centrePending_ = false;      // the frame still watched, to centre with the real one
-    QMargins centredWith_;            // the frame's margins the window was last centred with
-    int frameWatch_ = 0;              // the timer that looks for the frame meanwhile
-    int frameWatchTicks_ = 0;
-    static constexpr int kFrameWatchInterval = 20;    // ms
-    static constexpr int kFrameWatchTicks = 500;      // 10 s: no window manager frames it later
     bool stateWatched_ = false;       // maximising is refused
     qreal remadeAtScale_ = 0;         // the output scale the native window was last made anew at
     struct {

@@ -19,7 +19,6 @@
 #include <utility>
 #include <vector>
 
-#include "forms/Placement.h"
 #include "forms/qt/Shared.h"
 #include "forms/qt/NativeOf.h"
 
@@ -102,7 +101,8 @@ void WatchForDestroyedWindows() {
 
 }  // namespace
 
-Window::Window(backend::WindowEvents& events) : QWidget(nullptr, Qt::Window), events_(events) {
+Window::Window(backend::WindowEvents& events)
+    : QWidget(nullptr, Qt::Window), events_(events), frame_(*this, [this] { return ClientSize(); }, [this] { return InOwnFrame(); }) {
     static const bool accessible = (QAccessible::installFactory(AccessibleWindow), true);
     (void)accessible;
     setAutoFillBackground(true);
@@ -140,7 +140,7 @@ void Window::DensityChanging() {
     }
     if (densityPending_) return;
     densityPending_ = true;
-    if (windowHandle()) densityCentre_ = QRectF(windowHandle()->frameGeometry()).center() * windowHandle()->devicePixelRatio();
+    frame_.NoteCentre();
     QMetaObject::invokeMethod(this, &Window::FollowDensity, Qt::QueuedConnection);
 }
 
@@ -163,56 +163,19 @@ void Window::FollowDensity() {
     windowHandle()->resize(client);
     if (QBackingStore* buffer = backingStore()) buffer->resize(client);
     emit windowHandle()->screenChanged(windowHandle()->screen());
-    densityTicks_ = 0;
-    densityPlacedWith_.reset();
-    if (!densityWatch_) densityWatch_ = startTimer(kFrameWatchInterval);
-    PlaceAfterDensity();
+    frame_.PlaceAroundCentre();
 }
 
-// The frame keeps its centre, so a centred window stays centred, and stays where it can be
-// reached. Qt resizes the native window to a new ratio a moment later, with the place it had
-// before, so the frame is placed once the window has its size. A window manager that draws its
-// frames at the desktop's scale (mutter) frames the window anew for it, at a moment of its own,
-// often after the program has placed it (mutter keeps the client where it is and grows the frame
-// around it): so for a while after placing, the frame is watched, and each new frame is placed
-// around the same centre again.
-void Window::PlaceAfterDensity() {
-    const bool last = ++densityTicks_ >= kDensityTicks;
-    if (densityWatch_ && (last || !isVisible())) killTimer(std::exchange(densityWatch_, 0));
-    if (!isVisible() || !windowHandle() || !InOwnFrame()) return;
-    const QMargins margins = windowHandle()->frameMargins();
-    QRect frame(QPoint(), ClientSize().grownBy(margins));
-    const bool sized = windowHandle()->frameGeometry().size() == frame.size();
-    if (!sized && !last) return;
-    // Placed already with this frame (or one the window manager has yet to finish: margins below
-    // zero), it stays where it is.
-    if (densityPlacedWith_ == margins || margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0)
-        return;
-    // The watch goes on for as long again from the first placing.
-    if (!densityPlacedWith_) {
-        densityTicks_ = 0;
-        if (!densityWatch_) densityWatch_ = startTimer(kFrameWatchInterval);
-    }
-    densityPlacedWith_ = margins;
-    frame.moveCenter((densityCentre_ / windowHandle()->devicePixelRatio()).toPoint());
-    // Centred before, within the pixels the centre's rounding and the frame's margins in Qt's
-    // pixels may take: centred as at the start.
-    const QRect centred = Centred(frame.size());
-    if (std::abs(frame.x() - centred.x()) <= 2 && std::abs(frame.y() - centred.y()) <= 2) frame = centred;
-    windowHandle()->setFramePosition(OnScreen(frame, margins.top()).topLeft());
-}
 
-// A window manager may move its windows onto a smaller screen itself: the window gives it a
-// moment, and follows only the last of several changes.
 void Window::ScreensChanged() {
-    // Only where a client places its windows (X11): on Wayland the compositor does, and a move
-    // asked there would commit the window's size in the middle of a state the compositor sets.
+    // The frame is moved only where a client places its windows (X11): on Wayland the compositor
+    // does, and a move asked there would commit the window's size in the middle of a state the
+    // compositor sets.
     if (!OnX11()) {
         QMetaObject::invokeMethod(this, &Window::FollowOutputScale, Qt::QueuedConnection);
         return;
     }
-    if (screenWait_) killTimer(screenWait_);
-    screenWait_ = startTimer(kScreenWait);
+    frame_.ScreensChanged();
 }
 
 // On Wayland, an output's scale changed under the window (the user's display settings): Qt 6.4
@@ -252,13 +215,6 @@ void Window::RemakeAtScale(qreal scale) {
     Show(false);
 }
 
-// As on Windows: once the screens have changed under it, the frame is moved back onto them.
-void Window::KeepOnScreen() {
-    if (!isVisible() || !windowHandle() || !InOwnFrame()) return;
-    const QRect frame = windowHandle()->frameGeometry();
-    const QRect placed = OnScreen(frame, windowHandle()->frameMargins().top());
-    if (placed != frame) windowHandle()->setFramePosition(placed.topLeft());
-}
 
 void Window::closeEvent(QCloseEvent* event) {
     // The form decides: Close hides it, and ends the program when it is the main form.
@@ -293,7 +249,7 @@ bool Window::event(QEvent* event) {
         events_.DensityChanged(PixelsPerInch());
         ScreensChanged();
     }
-    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Move) CentreOnceFramed();
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Move) frame_.CentreOnceFramed();
     // A dialog's size is its own: when another client resizes it, it takes its size back.
     if (event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange) ReclaimSize();
     // Not while an X window manager holds it maximised or full screen, nor while it puts it back
@@ -321,29 +277,6 @@ void Window::SizeBackAfterState() {
     if (Fixed() && size() != minimumSize()) resize(minimumSize());
 }
 
-// The frame is placed, so centring waits for the window manager's frame and its first placing of
-// the window. Qt learns the frame from the window manager at a moment no event marks, so the
-// watch also looks at a steady pace. Until the window manager has published its frame, Qt
-// guesses it from the window the client sits in, which may not have its size yet (one pixel
-// square, the client hanging out of it: margins below zero); and a window manager may change the
-// frame once more after framing. So on X11 the window is centred with each frame that holds the
-// client, as it comes, for as long as the watch lasts; a frame like the one it was centred with
-// leaves it where it is, wherever the user has put it since.
-void Window::CentreOnceFramed() {
-    if (!centrePending_ || !windowHandle() || !windowHandle()->isExposed()) return;
-    if (!InOwnFrame()) return;
-    const QMargins margins = windowHandle()->frameMargins();
-    if (margins.isNull() || margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0 ||
-        margins == centredWith_)
-        return;
-    centredWith_ = margins;
-    Centre();
-    // A platform that draws the frame itself (Wayland) knows it once and for all.
-    if (!OnX11()) {
-        centrePending_ = false;
-        if (frameWatch_) killTimer(std::exchange(frameWatch_, 0));
-    }
-}
 
 void Window::timerEvent(QTimerEvent* event) {
     if (event->timerId() == sizeWait_) {
@@ -351,22 +284,7 @@ void Window::timerEvent(QTimerEvent* event) {
         if (Fixed() && !leavingState_ && size() != minimumSize()) resize(minimumSize());
         return;
     }
-    if (event->timerId() == densityWatch_) {
-        PlaceAfterDensity();
-        return;
-    }
-    if (event->timerId() == screenWait_) {
-        killTimer(std::exchange(screenWait_, 0));
-        KeepOnScreen();
-        return;
-    }
-    if (event->timerId() != frameWatch_) return QWidget::timerEvent(event);
-    CentreOnceFramed();
-    // A screen without a window manager frames nothing: the window stays as centred.
-    if (frameWatch_ && (++frameWatchTicks_ >= kFrameWatchTicks || !isVisible())) {
-        killTimer(std::exchange(frameWatch_, 0));
-        centrePending_ = false;
-    }
+    QWidget::timerEvent(event);
 }
 
 bool Window::Fixed() const { return minimumSize() == maximumSize(); }
@@ -419,46 +337,13 @@ int Window::PixelsPerInch() const {
     return static_cast<int>(std::lround(std::max(logical, kReferencePixelsPerInch * rest)));
 }
 
-QRect Window::Centred(const QSize& size) const {
-    const QScreen* shownOn = screen();
-    const QRect desktop = shownOn ? shownOn->virtualGeometry() : QRect();
-    return QRect(QPoint(desktop.x() + (desktop.width() - size.width()) / 2, desktop.y() + (desktop.height() - size.height()) / 2),
-                 size);
-}
 
-void Window::Centre() {
-    // The window's own idea of its frame: the widget's copy of it may date from before the frame.
-    const QRect centred = Centred(windowHandle()->frameGeometry().size());
-    const int titleHeight = windowHandle()->frameMargins().top();
-    // Where the frame goes, even if Qt believes it is there already: the window manager may have
-    // put it elsewhere before Qt heard.
-    windowHandle()->setFramePosition(OnScreen(centred, titleHeight).topLeft());
-}
 
-// The placing rule over the work areas of Qt's screens, the primary one first (Qt lists it first).
-QRect Window::OnScreen(const QRect& frame, int titleHeight) {
-    std::vector<backend::Bounds> workAreas;
-    for (const QScreen* monitor : QGuiApplication::screens()) {
-        const QRect area = monitor->availableGeometry();
-        workAreas.push_back({area.x(), area.y(), area.width(), area.height()});
-    }
-    const backend::Bounds placed =
-        backend::PlaceOnScreen({frame.x(), frame.y(), frame.width(), frame.height()}, titleHeight, workAreas);
-    return QRect(placed.left, placed.top, placed.width, placed.height);
-}
 
 void Window::Show(bool centre) {
     if (centre) {
         winId();  // the native window knows its frame where the platform can tell it early
-        Centre();
-        // A window manager frames the window only once it is up, and may frame it anew: centre
-        // again then. (A platform that knows the frame already draws it itself.)
-        centredWith_ = QMargins();
-        centrePending_ = windowHandle()->frameMargins().isNull();
-        if (centrePending_ && !frameWatch_) {
-            frameWatchTicks_ = 0;
-            frameWatch_ = startTimer(kFrameWatchInterval);
-        }
+        frame_.CentreOnShow();
     }
     show();
     shownRatio_ = windowHandle()->devicePixelRatio();
