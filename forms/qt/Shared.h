@@ -4,6 +4,7 @@
 //                                 program's resources (Qt resources under forms/), message boxes
 //   Window          Window.cpp    a form's top-level widget
 //   FrameKeeper     FrameKeeper.cpp  where that widget's frame goes (X11), and keeps going
+//   SizeKeeper      SizeKeeper.cpp   a dialog's size kept through maximise requests and resizes
 //   the controls    Controls.cpp  Qt's widgets (QLabel, QLineEdit, QPushButton, ...) on the
 //   and makers                    form's widget, one class per kind, each with its maker
 //   ThePlatform()   Platform.cpp
@@ -142,6 +143,49 @@ private:
     static constexpr int kFrameWatchTicks = 500;      // 10 s: no window manager frames it later
 };
 
+// A dialog's size kept its own (a fixed size): a maximise or full-screen request undone, by the
+// window manager on X11 and, on Wayland, once the compositor has granted it, the size yielded to
+// the state meanwhile; another client's resize taken back. The window tells it what happens.
+class SizeKeeper final : public QObject {
+public:
+    explicit SizeKeeper(QWidget& window);
+
+    // Watches the native window's state requests (once for each native window).
+    void Watch(QWindow* handle);
+    // The window has been resized, or its state has changed.
+    void Event(QEvent::Type type);
+    // X11: asked out of a maximised or full-screen state, and not yet put back.
+    bool Leaving() const { return leavingState_; }
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    bool Fixed() const;
+    void ReclaimSize();
+    // Wayland: asks out of the maximised state the compositor has granted, and again while it
+    // has not confirmed the state left.
+    void AskOutOfState();
+    void WatchLeaving();
+    // Out of a maximised or full-screen state the window manager has put the window back: if it
+    // left the size to the client, the dialog takes its own, where the window now is.
+    void SizeBackAfterState();
+
+    QWidget& window_;
+    QSize yieldedSize_;               // the fixed size, while yielded to a maximised state
+    static constexpr int kYieldWait = 2000;  // ms for the compositor to grant it
+    static constexpr int kLeaveWait = 500;   // ms for it to confirm the state left
+    static constexpr int kLeaveAsks = 20;    // asks out before the compositor is left to it
+    bool leaveWatched_ = false;       // a check for the compositor's confirmation is due
+    int leaveAsks_ = 0;               // asks out since the state was granted
+    bool leavingState_ = false;       // X11: asked out of a maximised or full-screen state
+    bool sizedByState_ = false;       // and resized by it meanwhile
+    int restores_ = 0;                // size restores in a row that have not taken
+    int sizeWait_ = 0;                // the timer before the size is taken back
+    static constexpr int kSizeWait = 150;    // ms
+    static constexpr int kMaxRestores = 5;
+};
+
 // A form's window. It hands the close box, Tab and activation to the form, so that closing,
 // the tab order and the focus follow the layer's rules.
 class Window final : public QWidget, public backend::Window {
@@ -168,7 +212,6 @@ protected:
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
 
 private:
     // Whether the window has a size of its own (a dialog's).
@@ -191,14 +234,6 @@ private:
     void ScreensChanged();
     void FollowOutputScale();
     void RemakeAtScale(qreal scale);
-    void ReclaimSize();
-    // Wayland: asks out of the maximised state the compositor has granted, and again while it
-    // has not confirmed the state left.
-    void AskOutOfState();
-    void WatchLeaving();
-    // Out of a maximised or full-screen state the window manager has put the window back: if it
-    // left the size to the client, the dialog takes its own, where the window now is.
-    void SizeBackAfterState();
 
     backend::WindowEvents& events_;
     bool dialog_ = false;
@@ -206,24 +241,13 @@ private:
     FrameKeeper frame_;
     bool densityPending_ = false;
     qreal shownRatio_ = 1;            // device pixels per Qt pixel the window was last laid out at
-    bool stateWatched_ = false;       // maximising is refused
+    bool stateWatched_ = false;       // the native window's states and exposures are watched
     qreal remadeAtScale_ = 0;         // the output scale the native window was last made anew at
     struct {
         qreal output = 0, window = 0;
     } scaleSeen_;                     // the output's scale and the window's ratio when last seen to agree
     static constexpr int kScaleWait = 300;   // ms for Qt to follow a new output scale itself
-    QSize yieldedSize_;               // the fixed size, while yielded to a maximised state
-    static constexpr int kYieldWait = 2000;  // ms for the compositor to grant it
-    static constexpr int kLeaveWait = 500;   // ms for it to confirm the state left
-    static constexpr int kLeaveAsks = 20;    // asks out before the compositor is left to it
-    bool leaveWatched_ = false;       // a check for the compositor's confirmation is due
-    int leaveAsks_ = 0;               // asks out since the state was granted
-    bool leavingState_ = false;       // X11: asked out of a maximised or full-screen state
-    bool sizedByState_ = false;       // and resized by it meanwhile
-    int restores_ = 0;                // size restores in a row that have not taken
-    int sizeWait_ = 0;                // the timer before the size is taken back
-    static constexpr int kSizeWait = 150;    // ms
-    static constexpr int kMaxRestores = 5;
+    SizeKeeper size_;
 };
 
 }  // namespace forms::qt

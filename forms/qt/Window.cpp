@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
-#include <QTimerEvent>
 #include <QWindow>
 
 #include <algorithm>
@@ -33,8 +32,6 @@ bool OnX11() { return QGuiApplication::platformName() == QStringLiteral("xcb"); 
 // The logical dots per inch of a screen at a scale of 1.
 constexpr int kReferencePixelsPerInch = 96;
 
-// The states in which the window has the state's size, not its own.
-constexpr Qt::WindowStates kSized = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 // The exit code of a program whose window another X client destroyed, as of one whose display
 // went away (Qt's X11 platform ends the program with it then).
@@ -102,7 +99,10 @@ void WatchForDestroyedWindows() {
 }  // namespace
 
 Window::Window(backend::WindowEvents& events)
-    : QWidget(nullptr, Qt::Window), events_(events), frame_(*this, [this] { return ClientSize(); }, [this] { return InOwnFrame(); }) {
+    : QWidget(nullptr, Qt::Window),
+      events_(events),
+      frame_(*this, [this] { return ClientSize(); }, [this] { return InOwnFrame(); }),
+      size_(*this) {
     static const bool accessible = (QAccessible::installFactory(AccessibleWindow), true);
     (void)accessible;
     setAutoFillBackground(true);
@@ -250,49 +250,19 @@ bool Window::event(QEvent* event) {
         ScreensChanged();
     }
     if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Move) frame_.CentreOnceFramed();
-    // A dialog's size is its own: when another client resizes it, it takes its size back.
-    if (event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange) ReclaimSize();
-    // Not while an X window manager holds it maximised or full screen, nor while it puts it back
-    // from there: a resize of ours carries the position Qt last heard of, the one of that state,
-    // and would take the window away from where the window manager puts it back.
-    // A window manager tells the state a moment after the size, so the dialog gives it that
-    // moment before it takes its size back.
-    if (event->type() == QEvent::Resize && Fixed() && size() != minimumSize() && restores_ < kMaxRestores && !leavingState_) {
-        ++restores_;
-        if (sizeWait_) killTimer(sizeWait_);
-        sizeWait_ = startTimer(kSizeWait);
-    } else if (event->type() == QEvent::Resize && size() == minimumSize()) {
-        restores_ = 0;
-        // Back at its size from the state's: put back.
-        if (std::exchange(sizedByState_, false) && windowHandle() && windowHandle()->windowStates() == Qt::WindowNoState)
-            leavingState_ = false;
-    }
-    if (event->type() == QEvent::Resize && leavingState_ && size() != minimumSize()) sizedByState_ = true;
+    size_.Event(event->type());
     return QWidget::event(event);
 }
 
-void Window::SizeBackAfterState() {
-    if (!leavingState_ || !windowHandle() || windowHandle()->windowStates() != Qt::WindowNoState) return;
-    leavingState_ = sizedByState_ = false;
-    if (Fixed() && size() != minimumSize()) resize(minimumSize());
-}
 
 
-void Window::timerEvent(QTimerEvent* event) {
-    if (event->timerId() == sizeWait_) {
-        killTimer(std::exchange(sizeWait_, 0));
-        if (Fixed() && !leavingState_ && size() != minimumSize()) resize(minimumSize());
-        return;
-    }
-    QWidget::timerEvent(event);
-}
 
 bool Window::Fixed() const { return minimumSize() == maximumSize(); }
 
 QSize Window::ClientSize() const { return Fixed() ? minimumSize() : size(); }
 
 // Maximised or full screen, or on the way out of it, the frame is the state's, not the window's.
-bool Window::InOwnFrame() const { return windowHandle()->windowStates() == Qt::WindowNoState && !leavingState_; }
+bool Window::InOwnFrame() const { return windowHandle()->windowStates() == Qt::WindowNoState && !size_.Leaving(); }
 
 String Window::Caption() const { return FromQString(windowTitle()); }
 void Window::SetCaption(const String& caption) { setWindowTitle(ToQString(caption)); }
@@ -350,96 +320,14 @@ void Window::Show(bool centre) {
     if (screen()) scaleSeen_ = {screen()->devicePixelRatio(), shownRatio_};
     raise();
     activateWindow();
-    // A dialog is not maximised, whoever asks. On X11 the window manager offers no maximise box;
-    // a request from elsewhere is undone at once. On Wayland, Qt's own title bar offers one, and a
-    // compositor that grants it demands the maximised size on the next frame: the dialog yields
-    // its fixed size for that frame, and asks to be restored as soon as the state is granted.
     if (!stateWatched_ && windowHandle()) {
         stateWatched_ = true;
         // A compositor that keeps an output's size when it changes its scale (mutter, whose
         // monitors are laid out in device pixels) tells the window by configuring it anew: Qt
         // exposes it again.
         windowHandle()->installEventFilter(this);
-        connect(windowHandle(), &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
-            if (!Fixed() || (state != Qt::WindowMaximized && state != Qt::WindowFullScreen)) return;
-            if (QGuiApplication::platformName() != QStringLiteral("wayland")) {
-                // The window manager puts it back, at its place before and, by its fixed size, at
-                // that size; until then the dialog leaves its size alone. (Qt reports the state
-                // asked for here at once, before the window manager has done anything.) One that
-                // leaves the size to the client has had time when the wait is over.
-                leavingState_ = true;
-                windowHandle()->setWindowStates(Qt::WindowNoState);
-                QTimer::singleShot(kYieldWait, this, [this] { SizeBackAfterState(); });
-                return;
-            }
-            yieldedSize_ = size();
-            leaveAsks_ = 0;
-            setMinimumSize(0, 0);
-            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-            // A compositor that refuses the request never answers it: the size is fixed again.
-            QTimer::singleShot(kYieldWait, this, [this, yielded = yieldedSize_] {
-                // One that has granted it after all leaves the size to ReclaimSize: a fixed size
-                // now would not match the state confirmed.
-                if (yieldedSize_ != yielded || (windowState() & kSized)) return;
-                setFixedSize(std::exchange(yieldedSize_, QSize()));
-                windowHandle()->setWindowStates(Qt::WindowNoState);
-            });
-        });
+        size_.Watch(windowHandle());
     }
-}
-
-// While the dialog has yielded its size to a maximised state: once the compositor has granted
-// that state (the window takes its size), ask to leave it; once it has left it, fix the size again.
-// The window's states are those last asked for, the widget's those the compositor last confirmed:
-// until it has confirmed the state left, every frame must still have the state's size, however
-// long its answer takes (a busy compositor takes its time, and ends a client that breaks the rule).
-void Window::ReclaimSize() {
-    if (!yieldedSize_.isValid() || !windowHandle()) return;
-    if (windowHandle()->windowStates() & kSized) {
-        if (size() != yieldedSize_) QMetaObject::invokeMethod(this, [this] { AskOutOfState(); }, Qt::QueuedConnection);
-    } else if (windowState() & kSized) {
-        // Asked out, not yet confirmed: the confirmation comes as a state change, and brings it back.
-        WatchLeaving();
-    } else if (size() == yieldedSize_) {
-        setFixedSize(std::exchange(yieldedSize_, QSize()));
-    } else {
-        // Out of the maximised state, and not yet back at its size: the compositor may still send
-        // the size (one set before it would be undone), or it may leave the size to the client.
-        // Once it has had time, the dialog takes its own.
-        QTimer::singleShot(kLeaveWait, this, [this, yielded = yieldedSize_] {
-            if (yieldedSize_ != yielded || !windowHandle() || (windowHandle()->windowStates() & kSized) ||
-                (windowState() & kSized))
-                return;
-            setFixedSize(std::exchange(yieldedSize_, QSize()));
-        });
-    }
-}
-
-void Window::AskOutOfState() {
-    if (!yieldedSize_.isValid() || !windowHandle()) return;
-    windowHandle()->setWindowStates(Qt::WindowNoState);
-    WatchLeaving();
-}
-
-// A compositor may drop a request out of the state unanswered: weston does when it comes between
-// the acknowledgement of the state and the first frame at its size, the state not yet the
-// window's then. So while it has not confirmed, the request goes again, now and then. (Qt sends
-// it again, as what it asks for still differs from the state the compositor last gave.)
-void Window::WatchLeaving() {
-    if (leaveWatched_) return;
-    leaveWatched_ = true;
-    QTimer::singleShot(kLeaveWait, this, [this] {
-        leaveWatched_ = false;
-        if (!yieldedSize_.isValid() || !windowHandle()) {
-            leaveAsks_ = 0;
-            return;
-        }
-        if (!(windowState() & kSized) ||
-            windowHandle()->windowStates() != Qt::WindowNoState || ++leaveAsks_ > kLeaveAsks)
-            return;
-        windowHandle()->setWindowStates(Qt::WindowNoState);
-        WatchLeaving();
-    });
 }
 
 backend::Control* Window::FocusedControl() const { return Control::Of(focusWidget()); }
