@@ -25,17 +25,20 @@ screen=(xvfb icewm)
 # with in turn (tests/qt/fonts); a settings daemon that changes the density under a running
 # program, openbox to frame it there, RandR's client to change the screens, and the window dumps
 # the pictures are compared in; a real screen reader, Orca, speaking to speech-dispatcher's silent
-# dummy output; the Adwaita styles GNOME users give Qt programs, which the input field is drawn in.
+# dummy output; the Adwaita styles GNOME users give Qt programs, which the input field is drawn in;
+# sway, a compositor that offers fractional scales, with grim to photograph its output.
 native_tests=(xdotool wmctrl x11-utils desktop-file-utils dbus at-spi2-core python3-pyatspi weston qt6-wayland
               qt6-translations-l10n locales fonts-noto-cjk fonts-wqy-zenhei xsettingsd openbox x11-xserver-utils
-              x11-apps orca speech-dispatcher adwaita-qt6)
+              x11-apps orca speech-dispatcher adwaita-qt6 sway grim)
 
 # The window managers and compositors of the common desktops, for scripts/check/desktops.sh:
 # KDE's (on X11 and on Wayland, with its usual window decoration, whose title bar is the frame
 # the program centres), Xfce's, openbox, metacity, GNOME's mutter and sway, with XWayland; and
 # KDE's kscreen-doctor, with the Qt 5 Wayland platform it runs on, to change an output's scale as
-# KDE's display settings do.
-desktops=(kwin-x11 kwin-wayland kwin-style-breeze xfwm4 openbox metacity mutter sway xwayland libkf5screen-bin qtwayland5)
+# KDE's display settings do; GNOME's settings daemon, whose gsd-xsettings publishes the density of
+# mutter's scale on X11.
+desktops=(kwin-x11 kwin-wayland kwin-style-breeze xfwm4 openbox metacity mutter sway xwayland libkf5screen-bin qtwayland5
+          gnome-settings-daemon)
 
 case "${1:-all}" in
   run)

@@ -227,7 +227,15 @@ public:
         }
         // The forms scale themselves, once, from their design density to the screen's. Qt scales
         // by whole ratios only: a fractional one (1.25 at 120 dpi) would round every length twice.
-        QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
+        // On Wayland the output's scale is the compositor's, and no density to scale by: where it
+        // offers a fractional one (1.25, 1.5) for the window to draw at, Qt (6.5 on) takes it only
+        // when it leaves ratios unrounded; rounded, the window would draw at the whole scale above
+        // and the compositor shrink that, blurred. The density a user sets for Qt stays whole there.
+        const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
+        const bool onWayland = chosen.isEmpty() ? argc == 3 && argv[2] != x11First : chosen.startsWith("wayland");
+        QGuiApplication::setHighDpiScaleFactorRoundingPolicy(onWayland ? Qt::HighDpiScaleFactorRoundingPolicy::PassThrough
+                                                                       : Qt::HighDpiScaleFactorRoundingPolicy::Floor);
+        if (onWayland) TakeWholeFontDensity();
         TakeWholeScreenFactors();
         PaintOnlyOnThreadsAlreadyRunning();
         const QtMessageHandler previous = qInstallMessageHandler(StartupMessages);

@@ -123,6 +123,24 @@ void TakeWholeScreenFactors() {
     qputenv("QT_SCREEN_SCALE_FACTORS", whole.join(QLatin1Char(';')).toUtf8());
 }
 
+namespace {
+double& FontDensityRest() {
+    static double rest = 1;
+    return rest;
+}
+}  // namespace
+
+void TakeWholeFontDensity() {
+    constexpr int kReferencePixelsPerInch = 96;
+    const int density = qEnvironmentVariableIntValue("QT_FONT_DPI");
+    if (density <= 0) return;
+    const int whole = std::max(1, density / kReferencePixelsPerInch);
+    FontDensityRest() = double(density) / (whole * kReferencePixelsPerInch);
+    qputenv("QT_FONT_DPI", QByteArray::number(whole * kReferencePixelsPerInch));
+}
+
+double DesktopFontDensityRest() { return FontDensityRest(); }
+
 double DesktopScreenFactor(const QScreen& screen) {
     const QList<ScreenFactor> entries = ParsedScreenFactors(DesktopScreenFactors());
     const qsizetype place = QGuiApplication::screens().indexOf(&screen);

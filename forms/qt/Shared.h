@@ -4,6 +4,8 @@
 //   Platform        Platform.cpp  a QApplication of the layer's own, its event loop, the
 //                                 program's resources (Qt resources under forms/), message boxes
 //   Window          Window.cpp    a form's top-level widget
+//   FrameKeeper     FrameKeeper.cpp  where that widget's frame goes (X11), and keeps going
+//   SizeKeeper      SizeKeeper.cpp   a dialog's size kept through maximise requests and resizes
 //   Control         Control.cpp   the base of every control: a widget on the form's widget
 //   the controls    Label.cpp     Qt's widgets, one file per kind, each kind's maker beside
 //   and makers      Edit.cpp      it: a QLabel, a QLineEdit, the push button (and the base of
@@ -38,12 +40,14 @@
 // colours (Shared.cpp), and the backend's controls and form window. The widgets behind the
 // layer's forms and controls, for tests that drive and read them: NativeOf.h.
 
+#include <QEvent>
 #include <QPalette>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "forms/backend/Backend.h"
 
@@ -77,6 +81,12 @@ QFont MakeFont(const TFont& font);
 // Xft.dpi of the same scale): Qt is left the whole part of each, the form scales the rest itself,
 // as it does for a density. Called once, before the application is made.
 void TakeWholeScreenFactors();
+// Where Qt is to keep fractional scales (Wayland's), it would also take a QT_FONT_DPI that is not
+// a whole multiple of 96 for a fractional scale: Qt is left the whole multiple, the form scales
+// the rest itself (DesktopFontDensityRest: the user's density over Qt's, 1 when none was taken).
+// Called once, before the application is made.
+void TakeWholeFontDensity();
+double DesktopFontDensityRest();
 // The scale the desktop gave the screen in QT_SCREEN_SCALE_FACTORS, by its name or its place
 // among the screens, as Qt reads the variable; 0 when it gave none.
 double DesktopScreenFactor(const QScreen& screen);
@@ -107,6 +117,104 @@ private:
 // The control whose widget this is, or nullptr.
 Control* ControlOf(const QWidget* widget);
 
+// Where a form's window's frame goes and keeps going on a platform where the client places its
+// windows (X11): centred with the window manager's real frame as it comes, around the same centre
+// after a density change, and back onto the screens when they change, each by the placing rule
+// (forms/Placement.h). It watches by timers of its own; the window tells it what happens.
+class FrameKeeper final : public QObject {
+public:
+    // clientSize: the size the window's client area is to have; inOwnFrame: whether its frame is
+    // its own to place (not a maximised or full-screen state's).
+    FrameKeeper(QWidget& window, std::function<QSize()> clientSize, std::function<bool()> inOwnFrame);
+
+    // The window is about to show: centres it, and again with each frame the window manager gives
+    // it while it is watched.
+    void CentreOnShow();
+    // Centres again with the frame the window manager has set, if it has changed while watched.
+    void CentreOnceFramed();
+    // Notes where the frame's centre is in device pixels, as the density starts to change.
+    void NoteCentre();
+    // The density has changed: puts the frame back around that centre once the window has its
+    // new size, and again with each new frame the window manager gives it for a while after.
+    void PlaceAroundCentre();
+    // The screens have changed (one smaller, one gone): after a moment, the frame is brought back
+    // onto them.
+    void ScreensChanged();
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    QWindow* Handle() const;
+    void Centre();
+    // A frame of that size in the middle of the desktop.
+    QRect Centred(const QSize& size) const;
+    // Where the frame goes so that it can be reached, on Qt's screens.
+    static QRect OnScreen(const QRect& frame, int titleHeight);
+    void PlaceAfterDensity();
+    void KeepOnScreen();
+
+    QWidget& window_;
+    std::function<QSize()> clientSize_;
+    std::function<bool()> inOwnFrame_;
+    QPointF densityCentre_;           // the frame's centre in device pixels, while the density changes
+    int densityWatch_ = 0;            // the timer that looks for the window's new size and frame
+    int densityTicks_ = 0;            // its looks, one every frame watch interval
+    static constexpr int kDensityTicks = 100;  // 2 s
+    std::optional<QMargins> densityPlacedWith_;  // the frame's margins the window was placed with since
+    int screenWait_ = 0;              // the timer before the frame is brought back onto the screens
+    static constexpr int kScreenWait = 300;  // ms
+    bool centrePending_ = false;      // the frame still watched, to centre with the real one
+    QMargins centredWith_;            // the frame's margins the window was last centred with
+    int frameWatch_ = 0;              // the timer that looks for the frame meanwhile
+    int frameWatchTicks_ = 0;
+    static constexpr int kFrameWatchInterval = 20;    // ms
+    static constexpr int kFrameWatchTicks = 500;      // 10 s: no window manager frames it later
+};
+
+// A dialog's size kept its own (a fixed size): a maximise or full-screen request undone, by the
+// window manager on X11 and, on Wayland, once the compositor has granted it, the size yielded to
+// the state meanwhile; another client's resize taken back. The window tells it what happens.
+class SizeKeeper final : public QObject {
+public:
+    explicit SizeKeeper(QWidget& window);
+
+    // Watches the native window's state requests (once for each native window).
+    void Watch(QWindow* handle);
+    // The window has been resized, or its state has changed.
+    void Event(QEvent::Type type);
+    // X11: asked out of a maximised or full-screen state, and not yet put back.
+    bool Leaving() const { return leavingState_; }
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    bool Fixed() const;
+    void ReclaimSize();
+    // Wayland: asks out of the maximised state the compositor has granted, and again while it
+    // has not confirmed the state left.
+    void AskOutOfState();
+    void WatchLeaving();
+    // Out of a maximised or full-screen state the window manager has put the window back: if it
+    // left the size to the client, the dialog takes its own, where the window now is.
+    void SizeBackAfterState();
+
+    QWidget& window_;
+    QSize yieldedSize_;               // the fixed size, while yielded to a maximised state
+    static constexpr int kYieldWait = 2000;  // ms for the compositor to grant it
+    static constexpr int kLeaveWait = 500;   // ms for it to confirm the state left
+    static constexpr int kLeaveAsks = 20;    // asks out before the compositor is left to it
+    bool leaveWatched_ = false;       // a check for the compositor's confirmation is due
+    int leaveAsks_ = 0;               // asks out since the state was granted
+    bool leavingState_ = false;       // X11: asked out of a maximised or full-screen state
+    bool sizedByState_ = false;       // and resized by it meanwhile
+    int restores_ = 0;                // size restores in a row that have not taken
+    int sizeWait_ = 0;                // the timer before the size is taken back
+    static constexpr int kSizeWait = 150;    // ms
+    static constexpr int kMaxRestores = 5;
+};
+
 // A form's window. It hands the close box, Tab and activation to the form, so that closing,
 // the tab order and the focus follow the layer's rules.
 class Window final : public QWidget, public backend::Window {
@@ -133,18 +241,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
 
 private:
-    // Centres the window, frame included, on the desktop, kept where it can be reached.
-    void Centre();
-    // A frame of that size in the middle of the desktop.
-    QRect Centred(const QSize& size) const;
-    // Where the frame goes so that it can be reached (forms/Placement.h), on Qt's screens.
-    static QRect OnScreen(const QRect& frame, int titleHeight);
-    // Centres again with the frame the window manager has set, each time that frame changes
-    // while the window is watched after being shown.
-    void CentreOnceFramed();
     // Whether the window has a size of its own (a dialog's).
     bool Fixed() const;
     // The size the client area is to have: a dialog's own, or the one it has.
@@ -160,52 +258,25 @@ private:
     // The density has changed: the form lays itself out anew, Qt's widgets paint at the new
     // ratio, and the frame is put back around the centre it had.
     void FollowDensity();
-    // Puts the frame back around its centre once the window has its size at the new density.
-    void PlaceAfterDensity();
-    // The screens have changed (one smaller, one gone): after a moment, the frame is brought back
-    // onto them.
+    // The screens have changed: on X11 the frame keeper brings the frame back onto them; on
+    // Wayland the window follows its output's scale.
     void ScreensChanged();
     void FollowOutputScale();
-    void KeepOnScreen();
-    void ReclaimSize();
-    // Wayland: asks out of the maximised state the compositor has granted, and again while it
-    // has not confirmed the state left.
-    void AskOutOfState();
-    void WatchLeaving();
-    // Out of a maximised or full-screen state the window manager has put the window back: if it
-    // left the size to the client, the dialog takes its own, where the window now is.
-    void SizeBackAfterState();
+    void RemakeAtScale(qreal scale);
 
     backend::WindowEvents& events_;
     bool dialog_ = false;
     QMetaObject::Connection screenWatch_[3];  // the density, the size and the work area of its screen
-    QPointF densityCentre_;           // the frame's centre in device pixels, while the density changes
+    FrameKeeper frame_;
     bool densityPending_ = false;
     qreal shownRatio_ = 1;            // device pixels per Qt pixel the window was last laid out at
-    int densityTicks_ = 0;            // looks for the window's new size, every frame watch interval
-    static constexpr int kDensityTicks = 100;  // 2 s
-    int screenWait_ = 0;              // the timer before the frame is brought back onto the screens
-    static constexpr int kScreenWait = 300;  // ms
-    bool centrePending_ = false;      // the frame still watched, to centre with the real one
-    QMargins centredWith_;            // the frame's margins the window was last centred with
-    int frameWatch_ = 0;              // the timer that looks for the frame meanwhile
-    int frameWatchTicks_ = 0;
-    static constexpr int kFrameWatchInterval = 20;    // ms
-    static constexpr int kFrameWatchTicks = 500;      // 10 s: no window manager frames it later
-    bool stateWatched_ = false;       // maximising is refused
+    bool stateWatched_ = false;       // the native window's states and exposures are watched
     qreal remadeAtScale_ = 0;         // the output scale the native window was last made anew at
-    QSize yieldedSize_;               // the fixed size, while yielded to a maximised state
-    static constexpr int kYieldWait = 2000;  // ms for the compositor to grant it
-    static constexpr int kLeaveWait = 500;   // ms for it to confirm the state left
-    static constexpr int kLeaveAsks = 20;    // asks out before the compositor is left to it
-    bool leaveWatched_ = false;       // a check for the compositor's confirmation is due
-    int leaveAsks_ = 0;               // asks out since the state was granted
-    bool leavingState_ = false;       // X11: asked out of a maximised or full-screen state
-    bool sizedByState_ = false;       // and resized by it meanwhile
-    int restores_ = 0;                // size restores in a row that have not taken
-    int sizeWait_ = 0;                // the timer before the size is taken back
-    static constexpr int kSizeWait = 150;    // ms
-    static constexpr int kMaxRestores = 5;
+    struct {
+        qreal output = 0, window = 0;
+    } scaleSeen_;                     // the output's scale and the window's ratio when last seen to agree
+    static constexpr int kScaleWait = 300;   // ms for Qt to follow a new output scale itself
+    SizeKeeper size_;
 };
 
 }  // namespace forms::qt

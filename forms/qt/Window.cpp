@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
-#include <QTimerEvent>
 #include <QWindow>
 
 #include <algorithm>
@@ -19,7 +18,6 @@
 #include <utility>
 #include <vector>
 
-#include "forms/Placement.h"
 #include "forms/qt/Shared.h"
 #include "forms/qt/NativeOf.h"
 
@@ -34,8 +32,6 @@ bool OnX11() { return QGuiApplication::platformName() == QStringLiteral("xcb"); 
 // The logical dots per inch of a screen at a scale of 1.
 constexpr int kReferencePixelsPerInch = 96;
 
-// The states in which the window has the state's size, not its own.
-constexpr Qt::WindowStates kSized = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 // The exit code of a program whose window another X client destroyed, as of one whose display
 // went away (Qt's X11 platform ends the program with it then).
@@ -102,7 +98,11 @@ void WatchForDestroyedWindows() {
 
 }  // namespace
 
-Window::Window(backend::WindowEvents& events) : QWidget(nullptr, Qt::Window), events_(events) {
+Window::Window(backend::WindowEvents& events)
+    : QWidget(nullptr, Qt::Window),
+      events_(events),
+      frame_(*this, [this] { return ClientSize(); }, [this] { return InOwnFrame(); }),
+      size_(*this) {
     static const bool accessible = (QAccessible::installFactory(AccessibleWindow), true);
     (void)accessible;
     setAutoFillBackground(true);
@@ -140,7 +140,7 @@ void Window::DensityChanging() {
     }
     if (densityPending_) return;
     densityPending_ = true;
-    if (windowHandle()) densityCentre_ = QRectF(windowHandle()->frameGeometry()).center() * windowHandle()->devicePixelRatio();
+    frame_.NoteCentre();
     QMetaObject::invokeMethod(this, &Window::FollowDensity, Qt::QueuedConnection);
 }
 
@@ -163,40 +163,19 @@ void Window::FollowDensity() {
     windowHandle()->resize(client);
     if (QBackingStore* buffer = backingStore()) buffer->resize(client);
     emit windowHandle()->screenChanged(windowHandle()->screen());
-    densityTicks_ = 0;
-    PlaceAfterDensity();
+    frame_.PlaceAroundCentre();
 }
 
-// The frame keeps its centre, so a centred window stays centred, and stays where it can be
-// reached. Qt resizes the native window to a new ratio a moment later, with the place it had
-// before, so the frame is placed once the window has its size.
-void Window::PlaceAfterDensity() {
-    if (!isVisible() || !windowHandle() || !InOwnFrame()) return;
-    const QMargins margins = windowHandle()->frameMargins();
-    QRect frame(QPoint(), ClientSize().grownBy(margins));
-    if (windowHandle()->frameGeometry().size() != frame.size() && ++densityTicks_ < kDensityTicks) {
-        QTimer::singleShot(kFrameWatchInterval, this, &Window::PlaceAfterDensity);
-        return;
-    }
-    frame.moveCenter((densityCentre_ / windowHandle()->devicePixelRatio()).toPoint());
-    // Centred before, within the pixels the centre's rounding and the frame's margins in Qt's
-    // pixels may take: centred as at the start.
-    const QRect centred = Centred(frame.size());
-    if (std::abs(frame.x() - centred.x()) <= 2 && std::abs(frame.y() - centred.y()) <= 2) frame = centred;
-    windowHandle()->setFramePosition(OnScreen(frame, margins.top()).topLeft());
-}
 
-// A window manager may move its windows onto a smaller screen itself: the window gives it a
-// moment, and follows only the last of several changes.
 void Window::ScreensChanged() {
-    // Only where a client places its windows (X11): on Wayland the compositor does, and a move
-    // asked there would commit the window's size in the middle of a state the compositor sets.
+    // The frame is moved only where a client places its windows (X11): on Wayland the compositor
+    // does, and a move asked there would commit the window's size in the middle of a state the
+    // compositor sets.
     if (!OnX11()) {
         QMetaObject::invokeMethod(this, &Window::FollowOutputScale, Qt::QueuedConnection);
         return;
     }
-    if (screenWait_) killTimer(screenWait_);
-    screenWait_ = startTimer(kScreenWait);
+    frame_.ScreensChanged();
 }
 
 // On Wayland, an output's scale changed under the window (the user's display settings): Qt 6.4
@@ -204,11 +183,31 @@ void Window::ScreensChanged() {
 // buffers drawn at one scale and shown at another (doubled, or blurred), until the window enters
 // another output. A native window made anew takes the output's scale, as at a start: the
 // window is shown again in one, with everything in it as it was.
+//
+// Qt 6.8 follows a change itself, and where the compositor offers the output's fractional scale
+// (1.5 on an output whose whole scale is 2) the window rightly has a ratio of its own, not the
+// screen's: so the window is made anew only when the output's scale has changed since it was
+// made and, a moment after, the window's ratio still has not.
 void Window::FollowOutputScale() {
     if (!isVisible() || !windowHandle() || !screen()) return;
     const qreal scale = screen()->devicePixelRatio();
+    const qreal ratio = windowHandle()->devicePixelRatio();
+    if (scale == scaleSeen_.output) return;
+    if (ratio == scale || ratio != scaleSeen_.window) {
+        scaleSeen_ = {scale, ratio};
+        return;
+    }
+    QTimer::singleShot(kScaleWait, this, [this, scale, ratio] {
+        if (!isVisible() || !windowHandle() || !screen() || screen()->devicePixelRatio() != scale ||
+            windowHandle()->devicePixelRatio() != ratio || scaleSeen_.output == scale)
+            return;
+        RemakeAtScale(scale);
+    });
+}
+
+void Window::RemakeAtScale(qreal scale) {
     // Once for each scale: a native window that still will not take it is left as it is.
-    if (windowHandle()->devicePixelRatio() == scale || scale == remadeAtScale_) return;
+    if (scale == remadeAtScale_) return;
     remadeAtScale_ = scale;
     hide();
     destroy();
@@ -216,13 +215,6 @@ void Window::FollowOutputScale() {
     Show(false);
 }
 
-// As on Windows: once the screens have changed under it, the frame is moved back onto them.
-void Window::KeepOnScreen() {
-    if (!isVisible() || !windowHandle() || !InOwnFrame()) return;
-    const QRect frame = windowHandle()->frameGeometry();
-    const QRect placed = OnScreen(frame, windowHandle()->frameMargins().top());
-    if (placed != frame) windowHandle()->setFramePosition(placed.topLeft());
-}
 
 void Window::closeEvent(QCloseEvent* event) {
     // The form decides: Close hides it, and ends the program when it is the main form.
@@ -257,84 +249,20 @@ bool Window::event(QEvent* event) {
         events_.DensityChanged(PixelsPerInch());
         ScreensChanged();
     }
-    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Move) CentreOnceFramed();
-    // A dialog's size is its own: when another client resizes it, it takes its size back.
-    if (event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange) ReclaimSize();
-    // Not while an X window manager holds it maximised or full screen, nor while it puts it back
-    // from there: a resize of ours carries the position Qt last heard of, the one of that state,
-    // and would take the window away from where the window manager puts it back.
-    // A window manager tells the state a moment after the size, so the dialog gives it that
-    // moment before it takes its size back.
-    if (event->type() == QEvent::Resize && Fixed() && size() != minimumSize() && restores_ < kMaxRestores && !leavingState_) {
-        ++restores_;
-        if (sizeWait_) killTimer(sizeWait_);
-        sizeWait_ = startTimer(kSizeWait);
-    } else if (event->type() == QEvent::Resize && size() == minimumSize()) {
-        restores_ = 0;
-        // Back at its size from the state's: put back.
-        if (std::exchange(sizedByState_, false) && windowHandle() && windowHandle()->windowStates() == Qt::WindowNoState)
-            leavingState_ = false;
-    }
-    if (event->type() == QEvent::Resize && leavingState_ && size() != minimumSize()) sizedByState_ = true;
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Move) frame_.CentreOnceFramed();
+    size_.Event(event->type());
     return QWidget::event(event);
 }
 
-void Window::SizeBackAfterState() {
-    if (!leavingState_ || !windowHandle() || windowHandle()->windowStates() != Qt::WindowNoState) return;
-    leavingState_ = sizedByState_ = false;
-    if (Fixed() && size() != minimumSize()) resize(minimumSize());
-}
 
-// The frame is placed, so centring waits for the window manager's frame and its first placing of
-// the window. Qt learns the frame from the window manager at a moment no event marks, so the
-// watch also looks at a steady pace. Until the window manager has published its frame, Qt
-// guesses it from the window the client sits in, which may not have its size yet (one pixel
-// square, the client hanging out of it: margins below zero); and a window manager may change the
-// frame once more after framing. So on X11 the window is centred with each frame that holds the
-// client, as it comes, for as long as the watch lasts; a frame like the one it was centred with
-// leaves it where it is, wherever the user has put it since.
-void Window::CentreOnceFramed() {
-    if (!centrePending_ || !windowHandle() || !windowHandle()->isExposed()) return;
-    if (!InOwnFrame()) return;
-    const QMargins margins = windowHandle()->frameMargins();
-    if (margins.isNull() || margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0 ||
-        margins == centredWith_)
-        return;
-    centredWith_ = margins;
-    Centre();
-    // A platform that draws the frame itself (Wayland) knows it once and for all.
-    if (!OnX11()) {
-        centrePending_ = false;
-        if (frameWatch_) killTimer(std::exchange(frameWatch_, 0));
-    }
-}
 
-void Window::timerEvent(QTimerEvent* event) {
-    if (event->timerId() == sizeWait_) {
-        killTimer(std::exchange(sizeWait_, 0));
-        if (Fixed() && !leavingState_ && size() != minimumSize()) resize(minimumSize());
-        return;
-    }
-    if (event->timerId() == screenWait_) {
-        killTimer(std::exchange(screenWait_, 0));
-        KeepOnScreen();
-        return;
-    }
-    if (event->timerId() != frameWatch_) return QWidget::timerEvent(event);
-    CentreOnceFramed();
-    // A screen without a window manager frames nothing: the window stays as centred.
-    if (frameWatch_ && (++frameWatchTicks_ >= kFrameWatchTicks || !isVisible())) {
-        killTimer(std::exchange(frameWatch_, 0));
-        centrePending_ = false;
-    }
-}
 
 bool Window::Fixed() const { return minimumSize() == maximumSize(); }
 
 QSize Window::ClientSize() const { return Fixed() ? minimumSize() : size(); }
 
 // Maximised or full screen, or on the way out of it, the frame is the state's, not the window's.
-bool Window::InOwnFrame() const { return windowHandle()->windowStates() == Qt::WindowNoState && !leavingState_; }
+bool Window::InOwnFrame() const { return windowHandle()->windowStates() == Qt::WindowNoState && !size_.Leaving(); }
 
 String Window::Caption() const { return FromQString(windowTitle()); }
 void Window::SetCaption(const String& caption) { setWindowTitle(ToQString(caption)); }
@@ -372,148 +300,34 @@ void Window::SetColor(TColor color) {
 int Window::PixelsPerInch() const {
     const QScreen* shownOn = screen();
     if (!shownOn) return kReferencePixelsPerInch;
-    const double logical = shownOn->logicalDotsPerInch();
+    const double logical = shownOn->logicalDotsPerInch() * DesktopFontDensityRest();
     const double factor = DesktopScreenFactor(*shownOn);
     if (factor <= 0) return static_cast<int>(std::lround(logical));
     const double rest = factor / std::max(1.0, std::floor(factor));
     return static_cast<int>(std::lround(std::max(logical, kReferencePixelsPerInch * rest)));
 }
 
-QRect Window::Centred(const QSize& size) const {
-    const QScreen* shownOn = screen();
-    const QRect desktop = shownOn ? shownOn->virtualGeometry() : QRect();
-    return QRect(QPoint(desktop.x() + (desktop.width() - size.width()) / 2, desktop.y() + (desktop.height() - size.height()) / 2),
-                 size);
-}
 
-void Window::Centre() {
-    // The window's own idea of its frame: the widget's copy of it may date from before the frame.
-    const QRect centred = Centred(windowHandle()->frameGeometry().size());
-    const int titleHeight = windowHandle()->frameMargins().top();
-    // Where the frame goes, even if Qt believes it is there already: the window manager may have
-    // put it elsewhere before Qt heard.
-    windowHandle()->setFramePosition(OnScreen(centred, titleHeight).topLeft());
-}
 
-// The placing rule over the work areas of Qt's screens, the primary one first (Qt lists it first).
-QRect Window::OnScreen(const QRect& frame, int titleHeight) {
-    std::vector<backend::Bounds> workAreas;
-    for (const QScreen* monitor : QGuiApplication::screens()) {
-        const QRect area = monitor->availableGeometry();
-        workAreas.push_back({area.x(), area.y(), area.width(), area.height()});
-    }
-    const backend::Bounds placed =
-        backend::PlaceOnScreen({frame.x(), frame.y(), frame.width(), frame.height()}, titleHeight, workAreas);
-    return QRect(placed.left, placed.top, placed.width, placed.height);
-}
 
 void Window::Show(bool centre) {
     if (centre) {
         winId();  // the native window knows its frame where the platform can tell it early
-        Centre();
-        // A window manager frames the window only once it is up, and may frame it anew: centre
-        // again then. (A platform that knows the frame already draws it itself.)
-        centredWith_ = QMargins();
-        centrePending_ = windowHandle()->frameMargins().isNull();
-        if (centrePending_ && !frameWatch_) {
-            frameWatchTicks_ = 0;
-            frameWatch_ = startTimer(kFrameWatchInterval);
-        }
+        frame_.CentreOnShow();
     }
     show();
     shownRatio_ = windowHandle()->devicePixelRatio();
+    if (screen()) scaleSeen_ = {screen()->devicePixelRatio(), shownRatio_};
     raise();
     activateWindow();
-    // A dialog is not maximised, whoever asks. On X11 the window manager offers no maximise box;
-    // a request from elsewhere is undone at once. On Wayland, Qt's own title bar offers one, and a
-    // compositor that grants it demands the maximised size on the next frame: the dialog yields
-    // its fixed size for that frame, and asks to be restored as soon as the state is granted.
     if (!stateWatched_ && windowHandle()) {
         stateWatched_ = true;
         // A compositor that keeps an output's size when it changes its scale (mutter, whose
         // monitors are laid out in device pixels) tells the window by configuring it anew: Qt
         // exposes it again.
         windowHandle()->installEventFilter(this);
-        connect(windowHandle(), &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
-            if (!Fixed() || (state != Qt::WindowMaximized && state != Qt::WindowFullScreen)) return;
-            if (QGuiApplication::platformName() != QStringLiteral("wayland")) {
-                // The window manager puts it back, at its place before and, by its fixed size, at
-                // that size; until then the dialog leaves its size alone. (Qt reports the state
-                // asked for here at once, before the window manager has done anything.) One that
-                // leaves the size to the client has had time when the wait is over.
-                leavingState_ = true;
-                windowHandle()->setWindowStates(Qt::WindowNoState);
-                QTimer::singleShot(kYieldWait, this, [this] { SizeBackAfterState(); });
-                return;
-            }
-            yieldedSize_ = size();
-            leaveAsks_ = 0;
-            setMinimumSize(0, 0);
-            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-            // A compositor that refuses the request never answers it: the size is fixed again.
-            QTimer::singleShot(kYieldWait, this, [this, yielded = yieldedSize_] {
-                // One that has granted it after all leaves the size to ReclaimSize: a fixed size
-                // now would not match the state confirmed.
-                if (yieldedSize_ != yielded || (windowState() & kSized)) return;
-                setFixedSize(std::exchange(yieldedSize_, QSize()));
-                windowHandle()->setWindowStates(Qt::WindowNoState);
-            });
-        });
+        size_.Watch(windowHandle());
     }
-}
-
-// While the dialog has yielded its size to a maximised state: once the compositor has granted
-// that state (the window takes its size), ask to leave it; once it has left it, fix the size again.
-// The window's states are those last asked for, the widget's those the compositor last confirmed:
-// until it has confirmed the state left, every frame must still have the state's size, however
-// long its answer takes (a busy compositor takes its time, and ends a client that breaks the rule).
-void Window::ReclaimSize() {
-    if (!yieldedSize_.isValid() || !windowHandle()) return;
-    if (windowHandle()->windowStates() & kSized) {
-        if (size() != yieldedSize_) QMetaObject::invokeMethod(this, [this] { AskOutOfState(); }, Qt::QueuedConnection);
-    } else if (windowState() & kSized) {
-        // Asked out, not yet confirmed: the confirmation comes as a state change, and brings it back.
-        WatchLeaving();
-    } else if (size() == yieldedSize_) {
-        setFixedSize(std::exchange(yieldedSize_, QSize()));
-    } else {
-        // Out of the maximised state, and not yet back at its size: the compositor may still send
-        // the size (one set before it would be undone), or it may leave the size to the client.
-        // Once it has had time, the dialog takes its own.
-        QTimer::singleShot(kLeaveWait, this, [this, yielded = yieldedSize_] {
-            if (yieldedSize_ != yielded || !windowHandle() || (windowHandle()->windowStates() & kSized) ||
-                (windowState() & kSized))
-                return;
-            setFixedSize(std::exchange(yieldedSize_, QSize()));
-        });
-    }
-}
-
-void Window::AskOutOfState() {
-    if (!yieldedSize_.isValid() || !windowHandle()) return;
-    windowHandle()->setWindowStates(Qt::WindowNoState);
-    WatchLeaving();
-}
-
-// A compositor may drop a request out of the state unanswered: weston does when it comes between
-// the acknowledgement of the state and the first frame at its size, the state not yet the
-// window's then. So while it has not confirmed, the request goes again, now and then. (Qt sends
-// it again, as what it asks for still differs from the state the compositor last gave.)
-void Window::WatchLeaving() {
-    if (leaveWatched_) return;
-    leaveWatched_ = true;
-    QTimer::singleShot(kLeaveWait, this, [this] {
-        leaveWatched_ = false;
-        if (!yieldedSize_.isValid() || !windowHandle()) {
-            leaveAsks_ = 0;
-            return;
-        }
-        if (!(windowState() & kSized) ||
-            windowHandle()->windowStates() != Qt::WindowNoState || ++leaveAsks_ > kLeaveAsks)
-            return;
-        windowHandle()->setWindowStates(Qt::WindowNoState);
-        WatchLeaving();
-    });
 }
 
 backend::Control* Window::FocusedControl() const { return ControlOf(focusWidget()); }

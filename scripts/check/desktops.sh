@@ -17,7 +17,7 @@
 # minimise and maximise buttons whatever a window's hints say; mutter and sway place windows on the
 # monitor of their choice when there are several (here there is one).
 #
-#   scripts/check/desktops.sh [NAME...]   NAME: kwin_x11 xfwm4 openbox metacity kwin mutter sway
+#   scripts/check/desktops.sh [NAME...]   NAME: kwin_x11 xfwm4 openbox metacity gnome-x11 kwin mutter sway
 #                                          (the default: all of them), or icewm, the tests' own
 #   DESKTOP_PROGRAM=PATH                   another build of the program, to compare
 #
@@ -167,8 +167,10 @@ settled() {
 
 # The program, started for the X screen in $DISPLAY; its process in $program_pid and its shown
 # window in $window.
+# (font_dpi: the density it is started at; empty, the desktop's own.)
+font_dpi=(QT_FONT_DPI="$design_dpi")
 start_program() {
-    "${as_x[@]}" env QT_QPA_PLATFORM=xcb QT_FONT_DPI="$design_dpi" "$program" >"$work/program.log" 2>&1 &
+    "${as_x[@]}" env QT_QPA_PLATFORM=xcb "${font_dpi[@]}" "$program" >"$work/program.log" 2>&1 &
     program_pid=$!
     # (Polled here: xdotool's own --sync waits half a second between looks.)
     local tries
@@ -433,12 +435,13 @@ EOF
 mutter_scale() {
     local call=(gdbus call --session --dest org.gnome.Mutter.DisplayConfig --object-path /org/gnome/Mutter/DisplayConfig
                 --method org.gnome.Mutter.DisplayConfig)
-    local state serial mode
+    local state serial connector mode
     state="$("${call[@]}.GetCurrentState")"
     serial="$(sed -n 's/^(uint32 \([0-9]*\),.*/\1/p' <<<"$state")"
+    connector="$(sed -n "s/^(uint32 [0-9]*, \[(('\([^']*\)'.*/\1/p" <<<"$state")"
     mode="$(grep -o "('[^']*', [0-9]*, [0-9]*, [0-9.]*, [0-9.]*, \[[^]]*\], {[^}]*'is-current': <true>" <<<"$state" |
         sed "s/^('\([^']*\)'.*/\1/")"
-    "${call[@]}.ApplyMonitorsConfig" "$serial" 1 "[(0, 0, $1.0, uint32 0, true, [('Meta-0', '$mode', @a{sv} {})])]" \
+    "${call[@]}.ApplyMonitorsConfig" "$serial" 1 "[(0, 0, $1.0, uint32 0, true, [('$connector', '$mode', @a{sv} {})])]" \
         "@a{sv} {}" >/dev/null
 }
 mutter_rescale() {
@@ -457,8 +460,58 @@ mutter_rescale() {
     stop_all
 }
 
+# GNOME on X11: mutter draws its frames at the display's scale, and GNOME's settings daemon
+# (gsd-xsettings) publishes the density of that scale, 192 dpi at 200 %, which the program follows.
+# The display settings' change of scale (mutter's DisplayConfig, on a screen large enough for a
+# scale of 2) while the program runs, 100 to 200 % and back: the frame, the window manager's new
+# one, where a fresh start at that scale puts it (centred), within 2 pixels each way.
+gnome_x11() {
+    echo "== gnome-x11"
+    local began=$SECONDS
+    local screen_width=2560 screen_height=1600 font_dpi=()
+    start_xvfb && start_bus || { stop_all; return; }
+    # (Its monitor settings, were any kept, in the work folder.)
+    start mutter-x11 env XDG_CONFIG_HOME="$work/mutter-config" mutter --x11 --replace
+    if ! wait_for 30 wm_up; then fail "mutter --x11 did not start"; tail -5 "$work/mutter-x11.log"; stop_all; return; fi
+    start gsd-xsettings /usr/libexec/gsd-xsettings
+    wait_for 30 bash -c 'dump_xsettings | grep -q "^Xft/DPI 98304$"' || { fail "gsd-xsettings did not start"; stop_all; return; }
+    local scale live live_went fresh exits=0 report=""
+    start_program && wait_for 10 framed "$window" || { fail "gnome-x11: no window"; stop_all; return; }
+    settled "$window"
+    fresh="$at"
+    centred "$fresh" || fail "gnome-x11: a start at 100 % puts the frame at $fresh, not centred on ${screen_width}x${screen_height}"
+    for scale in 2 1; do
+        mutter_scale "$scale"
+        wait_for 10 bash -c "dump_xsettings | grep -q '^Xft/DPI $((scale * 98304))$'" || fail "gnome-x11: no density for a scale of $scale"
+        settled "$window"
+        live="$at" live_went="$went"
+        close_window
+        exit_code
+        [[ "$code" == 0 ]] && exits=$((exits + 1)) || fail "gnome-x11: the close box ended it with $code"
+        start_program && wait_for 10 framed "$window" || { fail "gnome-x11: no window at a scale of $scale"; break; }
+        settled "$window"
+        fresh="$at"
+        report+="${scale}00 %: live [$live], fresh [$fresh]; "
+        local l t w h fl ft fw fh
+        read -r l t w h <<<"$live"
+        read -r fl ft fw fh <<<"$fresh"
+        if ((w != fw || h != fh || l - fl > 2 || fl - l > 2 || t - ft > 2 || ft - t > 2)); then
+            fail "gnome-x11: after the change to ${scale}00 % the frame is at $live (left top width height), a fresh start's at $fresh${live_went:+; before at $live_went}"
+        fi
+    done
+    close_window
+    exit_code
+    [[ "$code" == 0 ]] && exits=$((exits + 1)) || fail "gnome-x11: the close box ended it with $code"
+    note "gnome-x11: $report"
+    places_check gnome-x11 QT_QPA_PLATFORM=xcb
+    row_centred="as a fresh start: $report" row_exits="$exits/3" row_requests=""
+    row gnome-x11
+    note "gnome-x11: $((SECONDS - began)) s"
+    stop_all
+}
+
 wanted=("$@")
-((${#wanted[@]})) || wanted=(kwin_x11 xfwm4 openbox metacity kwin mutter sway)
+((${#wanted[@]})) || wanted=(kwin_x11 xfwm4 openbox metacity gnome-x11 kwin mutter sway)
 for desktop in "${wanted[@]}"; do
     case "$desktop" in
         kwin_x11) x11_desktop kwin_x11 env QT_QPA_PLATFORM=xcb kwin_x11 ;;
@@ -466,6 +519,7 @@ for desktop in "${wanted[@]}"; do
         openbox) x11_desktop openbox openbox ;;  # draws minimise and maximise buttons by its own rule
         metacity) x11_desktop metacity metacity --no-composite ;;
         icewm) x11_desktop icewm icewm ;;
+        gnome-x11) gnome_x11 ;;
         kwin | mutter | sway) wayland_desktop "$desktop" ;;
         *) echo "desktops.sh: no desktop $desktop" >&2; exit 2 ;;
     esac

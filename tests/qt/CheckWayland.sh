@@ -10,11 +10,8 @@
 set -uo pipefail
 program="$1" driver="$2" form="$3" form_query="$4"
 
-# The client size the design asks for at 96 dpi, Qt's logical density on Wayland.
-design() { "$form_query" "$form" value "$1"; }
-dpi="$(design PixelsPerInch)"
-width=$(( ($(design ClientWidth) * 96 + dpi / 2) / dpi ))
-height=$(( ($(design ClientHeight) * 96 + dpi / 2) / dpi ))
+source "$(dirname "$0")/DesignSize.sh"
+design_size "$form_query" "$form"
 
 runtime="$(mktemp -d)"
 chmod 700 "$runtime"

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""How many pixels of two window dumps (xwd, 24 or 32 bits per pixel, the same size) differ by
-more than a little in any colour channel: what anti-aliasing leaves alone and a picture painted
-at another scale or place does not. Prints the count, or "size WxH WxH" when the sizes differ.
+"""How many pixels of two window dumps (xwd, 24 or 32 bits per pixel, or binary PPM as grim
+writes it; the same size) differ by more than a little in any colour channel: what anti-aliasing
+leaves alone and a picture painted at another scale or place does not. Prints the count, or
+"size WxH WxH" when the sizes differ.
 
     xwd_difference.py FIRST.xwd SECOND.xwd
+    xwd_difference.py FIRST.ppm SECOND.ppm
 """
 import struct
 import sys
@@ -12,9 +14,27 @@ import sys
 TOLERANCE = 48
 
 
+def read_ppm(path, data):
+    # "P6", width, height, the largest value (255: a byte a channel), each after white space.
+    fields, end = [], 2
+    while len(fields) < 3:
+        while data[end:end + 1].isspace():
+            end += 1
+        start = end
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(int(data[start:end]))
+    width, height, largest = fields
+    if largest != 255:
+        sys.exit(f"{path}: {largest} as the largest value, not 255")
+    return width, height, 3, 3 * width, data[end + 1:]
+
+
 def read(path):
     with open(path, "rb") as dump:
         data = dump.read()
+    if data[:2] == b"P6":
+        return read_ppm(path, data)
     fields = struct.unpack(">25I", data[:100])
     header_size, width, height = fields[0], fields[4], fields[5]
     bits_per_pixel, bytes_per_line, colours = fields[11], fields[12], fields[19]

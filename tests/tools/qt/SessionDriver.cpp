@@ -18,9 +18,14 @@
 // With CALCPI_DRIVE_RESCALE=1 it waits instead, after "buffer", for the screen's scale to change
 // (up to 30 s: the compositor's output scale, changed from outside), and prints "shown" and
 // "buffer" once more, for the window as it is after the change; then the memo as above.
+//
+// With CALCPI_DRIVE_HOLD=PATH it prints "hold" after the last "buffer" and waits until PATH
+// exists (30 s at most), so that the window can be photographed as it is; then it computes and
+// closes without the maximise and minimise requests.
 #include <QApplication>
 #include <QBackingStore>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -97,9 +102,18 @@ void Drive() {
     Settle(500);
     std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
     SayShown(window);
-    if (qEnvironmentVariableIntValue("CALCPI_DRIVE_RESCALE") == 1) {
-        AwaitRescale(window, handle->devicePixelRatio());
-        SayShown(window);
+    const bool rescale = qEnvironmentVariableIntValue("CALCPI_DRIVE_RESCALE") == 1;
+    const QString hold = qEnvironmentVariable("CALCPI_DRIVE_HOLD");
+    if (rescale || !hold.isEmpty()) {
+        if (rescale) {
+            AwaitRescale(window, handle->devicePixelRatio());
+            SayShown(window);
+        }
+        if (!hold.isEmpty()) {
+            std::printf("hold\n");
+            std::fflush(stdout);
+            for (int waited = 0; waited < 30000 && !QFile::exists(hold); waited += 100) Settle(100);
+        }
         Calculate(input, memo, calculate);
         window->windowHandle()->close();
         return;
