@@ -364,11 +364,15 @@ EOF
             cp "$(command -v kwin_wayland)" "$work/kwin-copy/kwin_wayland"
             kwin="$work/kwin-copy/kwin_wayland"
         fi
+        # The session's own program only holds it open, and ends once the compositor has gone or
+        # the session's runtime folder has (the check's work folder goes when it ends): KWin
+        # starts it outside its own process group, where ending the compositor does not reach
+        # it, and with init as its parent. The mutter sessions below end the same way.
         cat >"$runtime/session.sh" <<'EOF'
 #!/bin/sh
 printf "%s %s %s\n" "$DISPLAY" "$WAYLAND_DISPLAY" "${XAUTHORITY:--}" >"$XDG_RUNTIME_DIR/session.new"
 mv "$XDG_RUNTIME_DIR/session.new" "$XDG_RUNTIME_DIR/session"
-exec sleep 1000000
+while kill -0 "$PPID" 2>/dev/null && [ -d "$XDG_RUNTIME_DIR" ]; do sleep 1; done
 EOF
         chmod +x "$runtime/session.sh"
         start kwin env XDG_RUNTIME_DIR="$runtime" "$kwin" --virtual --xwayland --socket "calcpi-kwin-$$" \
@@ -377,7 +381,7 @@ EOF
         # mutter runs the command given after -- in its session, and ends with it.
         start mutter env XDG_RUNTIME_DIR="$runtime" mutter --headless --wayland \
             --virtual-monitor "${screen_width}x${screen_height}" -- \
-            sh -c 'printf "%s %s %s\n" "$DISPLAY" "$WAYLAND_DISPLAY" "$XAUTHORITY" >"$XDG_RUNTIME_DIR/session"; exec sleep 1000000'
+            sh -c 'printf "%s %s %s\n" "$DISPLAY" "$WAYLAND_DISPLAY" "$XAUTHORITY" >"$XDG_RUNTIME_DIR/session"; while kill -0 "$PPID" 2>/dev/null && [ -d "$XDG_RUNTIME_DIR" ]; do sleep 1; done'
     fi
     if ! wait_for 30 test -s "$session_file"; then fail "$name did not start"; tail -5 "$work/$name.log"; stop_all; return; fi
     local x11 wayland xauthority
@@ -450,7 +454,7 @@ mutter_rescale() {
     chmod 700 "$runtime"
     start_bus || { stop_all; return; }
     start mutter-scale env XDG_RUNTIME_DIR="$runtime" mutter --headless --wayland --virtual-monitor 2560x1600 -- \
-        sh -c 'printf "%s\n" "$WAYLAND_DISPLAY" >"$XDG_RUNTIME_DIR/session"; exec sleep 1000000'
+        sh -c 'printf "%s\n" "$WAYLAND_DISPLAY" >"$XDG_RUNTIME_DIR/session"; while kill -0 "$PPID" 2>/dev/null && [ -d "$XDG_RUNTIME_DIR" ]; do sleep 1; done'
     if wait_for 30 test -s "$runtime/session"; then
         wayland_env=(-u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$(cat "$runtime/session")" QT_QPA_PLATFORM=wayland)
         rescale_check mutter-wayland 2 mutter_scale
