@@ -131,7 +131,6 @@ double& FontDensityRest() {
 }  // namespace
 
 void TakeWholeFontDensity() {
-    constexpr int kReferencePixelsPerInch = 96;
     const int density = qEnvironmentVariableIntValue("QT_FONT_DPI");
     if (density <= 0) return;
     const int whole = std::max(1, density / kReferencePixelsPerInch);

@@ -77,6 +77,9 @@ void InstallFaces();
 // internal leading (the em), a positive one as the height of the character cell.
 QFont MakeFont(const TFont& font);
 
+// The logical dots per inch of a screen at a scale of 1.
+constexpr int kReferencePixelsPerInch = 96;
+
 // A desktop's scale for each screen in QT_SCREEN_SCALE_FACTORS (KDE Plasma sets it, with an
 // Xft.dpi of the same scale): Qt is left the whole part of each, the form scales the rest itself,
 // as it does for a density. Called once, before the application is made.

@@ -29,10 +29,6 @@ namespace {
 // places them and draws their frames.
 bool OnX11() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
 
-// The logical dots per inch of a screen at a scale of 1.
-constexpr int kReferencePixelsPerInch = 96;
-
-
 // The exit code of a program whose window another X client destroyed, as of one whose display
 // went away (Qt's X11 platform ends the program with it then).
 constexpr int kWindowDestroyedExitCode = 1;
@@ -166,7 +162,6 @@ void Window::FollowDensity() {
     frame_.PlaceAroundCentre();
 }
 
-
 void Window::ScreensChanged() {
     // The frame is moved only where a client places its windows (X11): on Wayland the compositor
     // does, and a move asked there would commit the window's size in the middle of a state the
@@ -215,7 +210,6 @@ void Window::RemakeAtScale(qreal scale) {
     Show(false);
 }
 
-
 void Window::closeEvent(QCloseEvent* event) {
     // The form decides: Close hides it, and ends the program when it is the main form.
     event->ignore();
@@ -253,9 +247,6 @@ bool Window::event(QEvent* event) {
     size_.Event(event->type());
     return QWidget::event(event);
 }
-
-
-
 
 bool Window::Fixed() const { return minimumSize() == maximumSize(); }
 
@@ -306,9 +297,6 @@ int Window::PixelsPerInch() const {
     const double rest = factor / std::max(1.0, std::floor(factor));
     return static_cast<int>(std::lround(std::max(logical, kReferencePixelsPerInch * rest)));
 }
-
-
-
 
 void Window::Show(bool centre) {
     if (centre) {
